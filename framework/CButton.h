@@ -1,0 +1,10 @@
+#pragma once
+// A push button, check box or radio button.
+
+#include "framework/CWnd.h"
+
+class CButton : public CWnd {
+public:
+    int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
+    void SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
+};
