@@ -4,6 +4,7 @@
 #include "archiver/CentralDirectory.h"
 #include "archiver/FaultPoints.h"
 #include "archiver/OutputFile.h"
+#include "archiver/Reason.h"
 #include "archiver/SourceTree.h"
 #include "archiver/ZipCrypto.h"
 #include "archiver/ZipFormat.h"
@@ -35,6 +36,7 @@ public:
     {
         const size_t slash = besides.find_last_of(L'\\');
         const std::wstring folder = besides.substr(0, slash + 1);
+        DWORD error = 0;
         for (int attempt = 0; attempt < 16; ++attempt) {
             uint32_t r = 0;
             ZIP_TRY(RandomBytes(&r, sizeof r));
@@ -42,12 +44,14 @@ public:
             swprintf(name, 32, L"~zip32j-%08x.tmp", r);
             const std::wstring path = folder + name;
             if (m_file.Create(path, false)) {
+                m_file.ShowAs(besides);
                 m_path = path;
                 return Status();
             }
-            if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+            error = GetLastError();
+            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
         }
-        return Status::Fail("cannot create a file in the archive's folder");
+        return reason::Fail("書庫のフォルダーにファイルを作成できません", folder, error);
     }
     OutputFile& File() { return m_file; }
     // Moves the finished file onto target; afterwards nothing is removed.
@@ -58,9 +62,10 @@ public:
         m_file.Close();
         const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH : 0;
         if (fault::Hit("commit") || !MoveFileExW(m_path.c_str(), target.c_str(), flags)) {
-            if (GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS)
-                return Status::Fail("the archive appeared meanwhile");
-            return Status::Fail("cannot put the archive in place");
+            const DWORD error = GetLastError();
+            if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+                return reason::Fail("処理中に同じ名前のファイルが作られました", target);
+            return reason::Fail("書庫を所定の場所に置けません", target, error);
         }
         m_path.clear();
         return Status();
@@ -115,7 +120,7 @@ bool DecodeJournal(const std::string& s, Rollback& r)
 Status WriteJournal(const std::wstring& path, const Rollback& r)
 {
     OutputFile journal;
-    if (!journal.Create(path, true)) return Status::Fail("cannot create the rollback file beside the archive");
+    if (!journal.Create(path, true)) return reason::Fail("書庫の横に復元用のファイルを作成できません", path, GetLastError());
     const std::string header = JournalHeader(r);
     uLong crc = crc32(0, reinterpret_cast<const Bytef*>(header.data()), uInt(header.size()));
     crc = crc32(crc, reinterpret_cast<const Bytef*>(r.tail.data()), uInt(r.tail.size()));
@@ -132,7 +137,7 @@ Status WriteJournal(const std::wstring& path, const Rollback& r)
 
 Status Restore(OutputFile& archive, const Rollback& r)
 {
-    if (fault::Hit("restore")) return Status::Fail("restoring the archive failed");
+    if (fault::Hit("restore")) return reason::Fail("書庫を元に戻せませんでした", archive.Shown());
     ZIP_TRY(archive.Seek(r.start));
     ZIP_TRY(archive.Write(r.tail));
     ZIP_TRY(archive.TruncateHere());
@@ -162,7 +167,7 @@ Status RecoverInterrupted(const std::wstring& archivePath, const std::wstring& j
         ZIP_TRY(archive.OpenExisting(archivePath));
         CentralDirectory whole;
         if (!ReadCentralDirectory(archive, whole)) {
-            if (archive.Size() < r.start) return Status::Fail("the archive and its rollback file do not match");
+            if (archive.Size() < r.start) return reason::Fail("書庫と復元用のファイルが一致しません", archivePath);
             ZIP_TRY(Restore(archive, r));
         }
     }
@@ -210,7 +215,7 @@ Status AppendInPlace(OutputFile& archive, const std::wstring& journalPath, const
         return s;
     }
     if (!Restore(archive, r))
-        return Status::Fail(s.Message() + "; the archive could not be put back yet and will be on the next call");
+        return Status::Fail(s.Message() + "。書庫はまだ元に戻せていません。次に同じ書庫を処理するときに元に戻します");
     DeleteFileW(journalPath.c_str());
     return s;
 }
@@ -236,7 +241,7 @@ Status RewriteArchive(OutputFile& archive, const std::wstring& archivePath, cons
         const auto next = std::upper_bound(starts.begin(), starts.end(), e.offset);
         const uint64_t end = next == starts.end() ? directory.start : *next;
         std::string record = directory.Record(e);
-        if (!SetRecordOffset(record, out.Position())) return Status::Fail("the archive's directory is damaged");
+        if (!SetRecordOffset(record, out.Position())) return reason::Fail("書庫が壊れています", archivePath);
         for (uint64_t at = e.offset; at < end;) {
             buffer.resize(size_t(std::min<uint64_t>(end - at, kOutputBuffer)));
             ZIP_TRY(archive.ReadAt(at, &buffer[0], buffer.size()));
@@ -262,7 +267,7 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary)
 {
     std::wstring archiveName, base;
     if (!ansi::ToWide(command.archive, archiveName) || !ansi::ToWide(command.base, base))
-        return Status::Fail("a path is not valid text");
+        return Status::Fail("パスに使えない文字があります");
     const std::wstring archivePath = LongPath(archiveName);
     const std::wstring journalPath = archivePath + kJournalSuffix;
     ZIP_TRY(RecoverInterrupted(archivePath, journalPath));
@@ -274,7 +279,7 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary)
     std::vector<SourceEntry> found;
     for (const std::string& itemText : command.items) {
         std::wstring item;
-        if (!ansi::ToWide(itemText, item)) return Status::Fail("a path is not valid text");
+        if (!ansi::ToWide(itemText, item)) return Status::Fail("パスに使えない文字があります");
         ZIP_TRY(CollectEntries(base, item, walk, found));
     }
     // One entry per name: the first item that brings it wins.
@@ -284,7 +289,7 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary)
     for (SourceEntry& e : found)
         if (names.insert(NameKey(e.name)).second) entries.push_back(std::move(e));
     std::vector<SourceEntry>().swap(found);
-    if (entries.empty()) return Status::Fail("nothing to add");
+    if (entries.empty()) return Status::Fail("圧縮するファイルがありません");
 
     WIN32_FILE_ATTRIBUTE_DATA data;
     const bool exists = GetFileAttributesExW(archivePath.c_str(), GetFileExInfoStandard, &data) != 0;
@@ -293,12 +298,13 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary)
         summary = "created with " + std::to_string(entries.size()) + " entries";
         return Status();
     }
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Status::Fail("the archive path is a folder");
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return reason::Fail("書庫と同じ名前のフォルダーがあります", archivePath);
 
     OutputFile archive;
     ZIP_TRY(archive.OpenExisting(archivePath));
     CentralDirectory directory;
-    ZIP_TRY(ReadCentralDirectory(archive, directory));
+    const Status read = ReadCentralDirectory(archive, directory);
+    if (!read) return reason::Fail(read.Message().c_str(), archivePath);
     std::vector<bool> replaced(directory.entries.size(), false);
     size_t replacedCount = 0;
     std::wstring key;

@@ -1,6 +1,7 @@
 #include "archiver/CentralDirectory.h"
 
 #include "archiver/FaultPoints.h"
+#include "archiver/Reason.h"
 #include "archiver/ZipFormat.h"
 
 #include <windows.h>
@@ -12,7 +13,7 @@ using namespace zipfmt;
 
 namespace {
 
-const Status kNotZip = Status::Fail("the target is not a ZIP archive");
+const Status kNotZip = Status::Fail("出力先のファイルは ZIP 書庫ではないか、壊れています");
 
 // Finds the extra field id in [extra, extra+size); body and its length out.
 bool FindExtra(const char* extra, size_t size, uint16_t id, const char*& body, size_t& length)
@@ -74,7 +75,7 @@ Status ParseRecords(uint64_t count, CentralDirectory& directory)
                              Get16(r + kCentralCommentLen);
         if (at + total > cd.size()) return kNotZip;
         if (Get16(r + kCentralDisk) != 0 && Get16(r + kCentralDisk) != kMax16)
-            return Status::Fail("multi-part archives are not supported");
+            return Status::Fail("分割された書庫には追加できません");
         ExistingEntry e;
         e.at = at;
         e.size = total;
@@ -120,7 +121,7 @@ Status ReadCentralDirectory(OutputFile& file, CentralDirectory& directory)
     uint64_t cdOffset = Get32(e + 16);
     uint64_t cdEnd = endPos;
     if (Get16(e + 4) != 0 || Get16(e + 6) != 0) {
-        if (Get16(e + 4) != kMax16) return Status::Fail("multi-part archives are not supported");
+        if (Get16(e + 4) != kMax16) return Status::Fail("分割された書庫には追加できません");
     }
 
     if (endPos >= kEnd64LocatorSize) {
@@ -132,7 +133,7 @@ Status ReadCentralDirectory(OutputFile& file, CentralDirectory& directory)
             if (at + kEnd64Size > endPos - kEnd64LocatorSize) return kNotZip;
             ZIP_TRY(file.ReadAt(at, rec, sizeof rec));
             if (Get32(rec) != kEnd64Sig) return kNotZip;
-            if (Get32(rec + 16) != 0 || Get32(rec + 20) != 0) return Status::Fail("multi-part archives are not supported");
+            if (Get32(rec + 16) != 0 || Get32(rec + 20) != 0) return Status::Fail("分割された書庫には追加できません");
             count = Get64(rec + 32);
             cdSize = Get64(rec + 40);
             cdOffset = Get64(rec + 48);
@@ -181,7 +182,7 @@ bool SetRecordOffset(std::string& record, uint64_t offset)
 Status WriteCentralDirectory(OutputFile& file, const std::string& oldRecords, uint64_t oldCount,
                              const std::vector<EntryRecord>& newRecords, const std::string& comment)
 {
-    if (fault::Hit("directory")) return Status::Fail("writing the archive: disk full");
+    if (fault::Hit("directory")) return reason::Fail("書庫に書き込めません", file.Shown(), ERROR_DISK_FULL);
     const uint64_t start = file.Position();
     ZIP_TRY(file.Write(oldRecords));
     for (const EntryRecord& r : newRecords) ZIP_TRY(file.Write(CentralRecord(r)));

@@ -35,7 +35,7 @@ Status SplitWords(const char* line, std::vector<Word>& words)
             w.text.append(p, n);
             p += n;
         }
-        if (inQuotes) return Status::Fail("unterminated quote in the command line");
+        if (inQuotes) return Status::Fail("コマンドラインの引用符が閉じていません");
         words.push_back(std::move(w));
     }
 }
@@ -45,7 +45,7 @@ Status SplitWords(const char* line, std::vector<Word>& words)
 Status ParseCommand(const char* line, ZipCommand& command)
 {
     command = ZipCommand();
-    if (!line) return Status::Fail("no command line");
+    if (!line) return Status::Fail("コマンドラインがありません");
     std::vector<Word> words;
     ZIP_TRY(SplitWords(line, words));
 
@@ -68,15 +68,15 @@ Status ParseCommand(const char* line, ZipCommand& command)
                 } else if (i + 1 < words.size()) {
                     command.password = words[++i].text;
                 }
-                if (command.password.empty()) return Status::Fail("option -P needs a password");
+                if (command.password.empty()) return Status::Fail("-P の後にパスワードがありません");
                 break;
             } else {
-                return Status::Fail(std::string("unknown option -") + c);
+                return Status::Fail(std::string("不明なオプションです: -") + c);
             }
         }
     }
 
-    if (args.empty()) return Status::Fail("no archive given");
+    if (args.empty()) return Status::Fail("書庫が指定されていません");
     command.archive = args[0];
     size_t first = 1;
     // The base folder is the second word when it ends in a backslash and an item follows.
@@ -85,9 +85,9 @@ Status ParseCommand(const char* line, ZipCommand& command)
         first = 2;
     }
     for (size_t i = first; i < args.size(); ++i) command.items.push_back(args[i]);
-    if (command.archive.empty()) return Status::Fail("no archive given");
-    if (command.items.empty()) return Status::Fail("nothing to add: no item given");
+    if (command.archive.empty()) return Status::Fail("書庫が指定されていません");
+    if (command.items.empty()) return Status::Fail("圧縮するファイルまたはフォルダーが指定されていません");
     for (const std::string& item : command.items)
-        if (item.empty()) return Status::Fail("empty item name");
+        if (item.empty()) return Status::Fail("名前が空の項目があります");
     return Status();
 }

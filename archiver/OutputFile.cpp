@@ -1,16 +1,15 @@
 #include "archiver/OutputFile.h"
 
 #include "archiver/FaultPoints.h"
+#include "archiver/Reason.h"
 
 #include <algorithm>
 
 namespace {
 
-Status DiskError(const char* what)
+Status DiskError(const char* what, const std::wstring& path)
 {
-    const DWORD e = GetLastError();
-    if (e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL) return Status::Fail(std::string(what) + ": disk full");
-    return Status::Fail(std::string(what) + " failed (error " + std::to_string(e) + ")");
+    return reason::Fail(what, path, GetLastError());
 }
 
 } // namespace
@@ -20,8 +19,9 @@ Status OutputFile::Create(const std::wstring& path, bool hidden)
     Close();
     m_handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (m_handle == INVALID_HANDLE_VALUE) return DiskError("creating the archive");
+    if (m_handle == INVALID_HANDLE_VALUE) return DiskError("書庫を作成できません", path);
     m_path = path;
+    m_shown.clear();
     m_position = 0;
     return Status();
 }
@@ -32,10 +32,11 @@ Status OutputFile::OpenExisting(const std::wstring& path)
     m_handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (m_handle == INVALID_HANDLE_VALUE) {
-        if (GetLastError() == ERROR_SHARING_VIOLATION) return Status::Fail("the archive is in use");
-        return DiskError("opening the archive");
+        if (GetLastError() == ERROR_SHARING_VIOLATION) return reason::Fail("書庫が他のプログラムで使用中です", path);
+        return DiskError("書庫を開けません", path);
     }
     m_path = path;
+    m_shown.clear();
     m_position = 0;
     return Status();
 }
@@ -46,7 +47,7 @@ Status OutputFile::WriteRaw(const void* data, size_t size)
     while (size > 0) {
         const DWORD n = DWORD(std::min<size_t>(size, 1u << 30));
         DWORD done = 0;
-        if (!WriteFile(m_handle, p, n, &done, nullptr) || done != n) return DiskError("writing the archive");
+        if (!WriteFile(m_handle, p, n, &done, nullptr) || done != n) return DiskError("書庫に書き込めません", Shown());
         p += n;
         size -= n;
         m_position += n;
@@ -58,7 +59,7 @@ Status OutputFile::Write(const void* data, size_t size)
 {
     if (fault::WriteHit(size)) {
         SetLastError(ERROR_DISK_FULL);
-        return DiskError("writing the archive");
+        return DiskError("書庫に書き込めません", Shown());
     }
     if (m_buffer.size() + size > kOutputBuffer) ZIP_TRY(Flush());
     if (size >= kOutputBuffer / 4) {
@@ -85,7 +86,7 @@ Status OutputFile::Seek(uint64_t position)
     ZIP_TRY(Flush());
     LARGE_INTEGER to;
     to.QuadPart = LONGLONG(position);
-    if (!SetFilePointerEx(m_handle, to, nullptr, FILE_BEGIN)) return DiskError("seeking in the archive");
+    if (!SetFilePointerEx(m_handle, to, nullptr, FILE_BEGIN)) return DiskError("書庫の読み書きの位置を移せません", Shown());
     m_position = position;
     return Status();
 }
@@ -97,8 +98,8 @@ Status OutputFile::ReadAt(uint64_t position, void* data, size_t size)
     while (size > 0) {
         const DWORD n = DWORD(std::min<size_t>(size, 1u << 30));
         DWORD done = 0;
-        if (!ReadFile(m_handle, p, n, &done, nullptr)) return DiskError("reading the archive");
-        if (done == 0) return Status::Fail("the archive ends early");
+        if (!ReadFile(m_handle, p, n, &done, nullptr)) return DiskError("書庫を読み込めません", Shown());
+        if (done == 0) return reason::Fail("書庫が途中で切れています", Shown());
         p += done;
         size -= done;
         m_position += done;
@@ -116,14 +117,14 @@ uint64_t OutputFile::Size()
 Status OutputFile::TruncateHere()
 {
     ZIP_TRY(Flush());
-    if (!SetEndOfFile(m_handle)) return DiskError("setting the archive's length");
+    if (!SetEndOfFile(m_handle)) return DiskError("書庫の長さを設定できません", Shown());
     return Status();
 }
 
 Status OutputFile::Sync()
 {
     ZIP_TRY(Flush());
-    if (fault::Hit("commit") || !FlushFileBuffers(m_handle)) return DiskError("flushing the archive");
+    if (fault::Hit("commit") || !FlushFileBuffers(m_handle)) return DiskError("書庫をディスクに書き出せません", Shown());
     return Status();
 }
 

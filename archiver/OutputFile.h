@@ -34,12 +34,16 @@ public:
     void Close();
 
     const std::wstring& Path() const { return m_path; }
+    // The name reasons give: a temporary file stands for the archive it becomes.
+    void ShowAs(const std::wstring& path) { m_shown = path; }
+    const std::wstring& Shown() const { return m_shown.empty() ? m_path : m_shown; }
 
 private:
     Status WriteRaw(const void* data, size_t size);
 
     HANDLE m_handle = INVALID_HANDLE_VALUE;
     std::wstring m_path;
+    std::wstring m_shown;
     uint64_t m_position = 0;  // of the buffer's first byte
     std::string m_buffer;
 };

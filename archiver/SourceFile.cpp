@@ -1,6 +1,7 @@
 #include "archiver/SourceFile.h"
 
 #include "archiver/FaultPoints.h"
+#include "archiver/Reason.h"
 
 #include <algorithm>
 
@@ -25,12 +26,12 @@ Status SourceFile::Open(const std::wstring& path, const std::string& shownName)
     // Others may keep the file open, even for writing: changes are caught by the checks.
     m_handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (m_handle == INVALID_HANDLE_VALUE) return Status::Fail("cannot open " + m_name);
-    if (!Stat(m_handle, m_size, m_modified)) return Status::Fail("cannot read " + m_name);
+    if (m_handle == INVALID_HANDLE_VALUE) return reason::Fail("ファイルを開けません", m_name, GetLastError());
+    if (!Stat(m_handle, m_size, m_modified)) return reason::Fail("ファイルを読み込めません", m_name, GetLastError());
     return Status();
 }
 
-Status SourceFile::Changed() const { return Status::Fail("changed while being read: " + m_name); }
+Status SourceFile::Changed() const { return reason::Fail("読み込み中にファイルが変更されました", m_name); }
 
 Status SourceFile::Read(void* data, size_t size)
 {
@@ -38,7 +39,8 @@ Status SourceFile::Read(void* data, size_t size)
     while (size > 0) {
         const DWORD n = DWORD(std::min<size_t>(size, 1u << 30));
         DWORD done = 0;
-        if (fault::Hit("read") || !ReadFile(m_handle, p, n, &done, nullptr)) return Status::Fail("cannot read " + m_name);
+        if (fault::Hit("read") || !ReadFile(m_handle, p, n, &done, nullptr))
+            return reason::Fail("ファイルを読み込めません", m_name, GetLastError());
         if (fault::Hit("short")) done = 0;
         if (done == 0) return Changed();
         p += done;
@@ -52,7 +54,7 @@ Status SourceFile::Finish()
 {
     char probe;
     DWORD done = 0;
-    if (!ReadFile(m_handle, &probe, 1, &done, nullptr)) return Status::Fail("cannot read " + m_name);
+    if (!ReadFile(m_handle, &probe, 1, &done, nullptr)) return reason::Fail("ファイルを読み込めません", m_name, GetLastError());
     uint64_t size;
     FILETIME modified;
     if (done != 0 || m_read != m_size || !Stat(m_handle, size, modified) || size != m_size ||

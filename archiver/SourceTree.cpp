@@ -1,6 +1,6 @@
 #include "archiver/SourceTree.h"
 
-#include "archiver/AnsiText.h"
+#include "archiver/Reason.h"
 
 #include <algorithm>
 
@@ -9,13 +9,6 @@ namespace {
 constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 bool IsHidden(DWORD attributes) { return (attributes & kHiddenOrSystem) != 0; }
-
-std::string Narrow(const std::wstring& s)
-{
-    std::string out;
-    if (!ansi::FromWide(s, out)) out = ansi::ToUtf8(s);
-    return out;
-}
 
 // What a listing keeps of each name (the find data itself is large).
 struct Listed {
@@ -31,7 +24,7 @@ Status ListFolder(const std::wstring& folder, std::vector<Listed>& listed)
     HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND) return Status();
-        return Status::Fail("cannot list folder " + Narrow(folder));
+        return reason::Fail("フォルダーの中を読めません", folder, GetLastError());
     }
     do {
         const std::wstring name = data.cFileName;
@@ -41,7 +34,7 @@ Status ListFolder(const std::wstring& folder, std::vector<Listed>& listed)
     } while (FindNextFileW(find, &data));
     const DWORD error = GetLastError();
     FindClose(find);
-    if (error != ERROR_NO_MORE_FILES) return Status::Fail("cannot list folder " + Narrow(folder));
+    if (error != ERROR_NO_MORE_FILES) return reason::Fail("フォルダーの中を読めません", folder, error);
     std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
         return CompareStringOrdinal(a.name.c_str(), -1, b.name.c_str(), -1, TRUE) == CSTR_LESS_THAN;
     });
@@ -161,12 +154,12 @@ Status CollectEntries(const std::wstring& base, const std::wstring& item, const 
     for (wchar_t& c : name)
         if (c == L'/') c = L'\\';
     if (name.empty() || name[0] == L'\\' || name.find(L':') != std::wstring::npos)
-        return Status::Fail("item must be a name inside the base folder: " + Narrow(item));
+        return reason::Fail("基準フォルダーの中の名前ではありません", item);
     for (size_t start = 0;;) {
         const size_t end = name.find(L'\\', start);
         const std::wstring part = name.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
         if (part.empty() || part == L"." || part == L"..")
-            return Status::Fail("item must be a name inside the base folder: " + Narrow(item));
+            return reason::Fail("基準フォルダーの中の名前ではありません", item);
         if (end == std::wstring::npos) break;
         start = end + 1;
     }
@@ -176,13 +169,13 @@ Status CollectEntries(const std::wstring& base, const std::wstring& item, const 
     const std::wstring path = LongFolder(base) + name;
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
-        return Status::Fail("not found: " + Narrow(folder + name));
+        return reason::Fail("ファイルまたはフォルダーが見つかりません", folder + name, GetLastError());
 
     std::wstring entryName = name;
     for (wchar_t& c : entryName)
         if (c == L'\\') c = L'/';
     if (IsHidden(data.dwFileAttributes) && !options.includeHidden)
-        return Status::Fail("hidden or system item skipped (use -S): " + Narrow(name));
+        return reason::Fail("隠しファイルまたはシステムファイルなので圧縮しません（-S で含めます）", folder + name);
 
     Walker walker(options, entries);
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)

@@ -57,6 +57,6 @@ Status RandomBytes(void* buffer, size_t size)
 {
     // The system's generator without the weight of a crypto provider: loading
     // one on every call would cost more than a small append.
-    if (!RtlGenRandom(buffer, ULONG(size))) return Status::Fail("no random numbers for the encryption header");
+    if (!RtlGenRandom(buffer, ULONG(size))) return Status::Fail("暗号化に使う乱数を得られません");
     return Status();
 }

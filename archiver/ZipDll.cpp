@@ -35,11 +35,11 @@ extern "C" __declspec(dllexport) int WINAPI Zip(HWND owner, const char* command,
         s = ParseCommand(command, parsed);
         if (s) s = UpdateArchive(parsed, summary);
     } catch (const std::bad_alloc&) {
-        s = Status::Fail("out of memory");
+        s = Status::Fail("メモリが足りません");
     } catch (...) {
-        s = Status::Fail("unexpected failure");
+        s = Status::Fail("予期しないエラーが発生しました");
     }
-    Report(output, outputSize, s ? summary : "zip32j: " + s.Message());
+    Report(output, outputSize, s ? summary : s.Message());
     return s ? 0 : 1;
 }
 

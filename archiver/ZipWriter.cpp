@@ -1,6 +1,6 @@
 #include "archiver/ZipWriter.h"
 
-#include "archiver/AnsiText.h"
+#include "archiver/Reason.h"
 #include "archiver/SourceFile.h"
 #include "archiver/ZipCrypto.h"
 #include "archiver/ZipFormat.h"
@@ -15,13 +15,6 @@ namespace {
 
 constexpr uint32_t kDosAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                     FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE;
-
-std::string Shown(const std::wstring& name)
-{
-    std::string s;
-    if (!ansi::FromWide(name, s)) s = ansi::ToUtf8(name);
-    return s;
-}
 
 } // namespace
 
@@ -74,7 +67,8 @@ Status ZipWriter::Add(const std::vector<SourceEntry>& entries, std::vector<Entry
 Status ZipWriter::ReadFile(size_t index, const SourceEntry& source)
 {
     SourceFile file;
-    ZIP_TRY(file.Open(SourcePath(m_options.base, source), Shown(source.name)));
+    const std::wstring path = SourcePath(m_options.base, source);
+    ZIP_TRY(file.Open(path, reason::Shown(path)));
     m_opened[index] = file.Modified();
     EntryRecord& r = (*m_records)[m_records->size() - m_entries->size() + index];
     SetEntryTimes(r, file.Modified());
@@ -179,7 +173,7 @@ Status ZipWriter::WriteOldest()
     }
     if (!inlined) m_pool.Wait(*p.batch);
     m_ahead -= c.size;
-    if (c.failed) return Status::Fail("compression failed");
+    if (c.failed) return reason::Fail("圧縮に失敗しました", SourcePath(m_options.base, (*m_entries)[index]));
     if (m_crypto) r.flags |= kFlagEncrypted;
 
     if (c.first && c.last) {
@@ -220,9 +214,10 @@ Status ZipWriter::RewriteStored(EntryRecord& r, const SourceEntry& source)
     ZIP_TRY(StartEntry(r));
     m_current.crc = crc;
     SourceFile file;
-    ZIP_TRY(file.Open(SourcePath(m_options.base, source), Shown(source.name)));
+    const std::wstring path = SourcePath(m_options.base, source);
+    ZIP_TRY(file.Open(path, reason::Shown(path)));
     const FILETIME was = m_opened[index], opened = file.Modified();
-    const Status changed = Status::Fail("changed while being read: " + Shown(source.name));
+    const Status changed = reason::Fail("読み込み中にファイルが変更されました", path);
     if (file.Size() != r.size || CompareFileTime(&opened, &was) != 0) return changed;
     std::string buffer;
     uint32_t again = 0;

@@ -258,7 +258,8 @@ class FailureTest(Tree):
     def assertFailsUnchanged(self, folder, result):
         self.assertEqual(result.code, 1, result.text)
         self.assertEqual(result.rcs, [1], result.text)
-        self.assertTrue(result.outputs[0].startswith("zip32j: "), result.text)
+        # A reason in words for the user, not an English code.
+        self.assertFalse(result.outputs[0].isascii(), result.text)
 
     def test_failures_leave_existing_archive_unchanged(self):
         cases = [
@@ -306,6 +307,25 @@ class FailureTest(Tree):
                 self.assertFailsUnchanged(self.path("out"), r)
                 self.assertEqual(snapshot(self.path("out")), before)
                 self.assertEqual(snapshot(self.base), src_before)
+
+    def test_reasons_name_what_failed(self):
+        archive = self.existing()
+        not_zip = self.path("src", "写真", "表ソ能.txt")
+        cases = [
+            # (name, command line, faults, words the reason must hold)
+            ("missing item", command(archive, self.base, "無い.txt"), None,
+             ["見つかりません", "無い.txt", "src"]),
+            ("disk full", command(archive, self.base, "新しい.txt"), "write:0",
+             ["書庫に書き込めません", "old.zip", "（"]),
+            ("not a zip", command(not_zip, self.base, "写真"), None, ["ZIP 書庫ではない", "表ソ能.txt"]),
+            ("unknown option", command(archive, self.base, "写真", options=b"-qrX"), None, ["-X"]),
+        ]
+        for name, line, faults, words in cases:
+            with self.subTest(case=name):
+                r = run_zip(line, faults=faults)
+                self.assertEqual(r.rcs, [1], r.text)
+                for w in words:
+                    self.assertIn(w, r.outputs[0])
 
     def test_new_archive_failures_leave_nothing(self):
         out = self.path("new")
