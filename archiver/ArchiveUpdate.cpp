@@ -4,6 +4,7 @@
 #include "archiver/CentralDirectory.h"
 #include "archiver/FaultPoints.h"
 #include "archiver/OutputFile.h"
+#include "archiver/Progress.h"
 #include "archiver/Reason.h"
 #include "archiver/SourceTree.h"
 #include "archiver/ZipCrypto.h"
@@ -76,9 +77,10 @@ private:
     std::wstring m_path;
 };
 
-WriterOptions WriterOptionsFor(const ZipCommand& command)
+WriterOptions WriterOptionsFor(const ZipCommand& command, Progress* progress)
 {
     WriterOptions o;
+    o.progress = progress;
     std::wstring base;
     ansi::ToWide(command.base, base);
     o.base = LongFolder(base);
@@ -177,22 +179,26 @@ Status RecoverInterrupted(const std::wstring& archivePath, const std::wstring& j
     return Status();
 }
 
+// Reports that the directory comes next; a stop there still loses nothing.
+Status BeforeDirectory(Progress* progress) { return progress ? progress->Directory() : Status(); }
+
 Status CreateArchive(const std::wstring& archivePath, const ZipCommand& command,
-                     const std::vector<SourceEntry>& entries)
+                     const std::vector<SourceEntry>& entries, Progress* progress)
 {
     TempFile temp;
     ZIP_TRY(temp.Create(archivePath));
     std::vector<EntryRecord> records;
     {
-        ZipWriter writer(temp.File(), WriterOptionsFor(command));
+        ZipWriter writer(temp.File(), WriterOptionsFor(command, progress));
         ZIP_TRY(writer.Add(entries, records));
     }
+    ZIP_TRY(BeforeDirectory(progress));
     ZIP_TRY(WriteCentralDirectory(temp.File(), std::string(), 0, records, std::string()));
     return temp.MoveTo(archivePath, false);
 }
 
 Status AppendInPlace(OutputFile& archive, const std::wstring& journalPath, const CentralDirectory& directory,
-                     const ZipCommand& command, const std::vector<SourceEntry>& entries)
+                     const ZipCommand& command, const std::vector<SourceEntry>& entries, Progress* progress)
 {
     Rollback r;
     r.start = directory.start;
@@ -204,9 +210,10 @@ Status AppendInPlace(OutputFile& archive, const std::wstring& journalPath, const
     std::vector<EntryRecord> records;
     Status s = archive.Seek(r.start);
     if (s) {
-        ZipWriter writer(archive, WriterOptionsFor(command));
+        ZipWriter writer(archive, WriterOptionsFor(command, progress));
         s = writer.Add(entries, records);
     }
+    if (s) s = BeforeDirectory(progress);
     if (s) s = WriteCentralDirectory(archive, directory.records, directory.entries.size(), records, directory.comment);
     if (s) s = archive.TruncateHere();
     if (s) s = archive.Sync();
@@ -222,7 +229,7 @@ Status AppendInPlace(OutputFile& archive, const std::wstring& journalPath, const
 
 Status RewriteArchive(OutputFile& archive, const std::wstring& archivePath, const CentralDirectory& directory,
                       const std::vector<bool>& replaced, const ZipCommand& command,
-                      const std::vector<SourceEntry>& entries)
+                      const std::vector<SourceEntry>& entries, Progress* progress)
 {
     // Each old entry runs from its local header to the next one (or the directory).
     std::vector<uint64_t> starts;
@@ -247,15 +254,17 @@ Status RewriteArchive(OutputFile& archive, const std::wstring& archivePath, cons
             ZIP_TRY(archive.ReadAt(at, &buffer[0], buffer.size()));
             ZIP_TRY(out.Write(buffer));
             at += buffer.size();
+            if (progress) ZIP_TRY(progress->Check());
         }
         kept += record;
         ++keptCount;
     }
     std::vector<EntryRecord> records;
     {
-        ZipWriter writer(out, WriterOptionsFor(command));
+        ZipWriter writer(out, WriterOptionsFor(command, progress));
         ZIP_TRY(writer.Add(entries, records));
     }
+    ZIP_TRY(BeforeDirectory(progress));
     ZIP_TRY(WriteCentralDirectory(out, kept, keptCount, records, directory.comment));
     archive.Close();
     return temp.MoveTo(archivePath, true);
@@ -263,7 +272,7 @@ Status RewriteArchive(OutputFile& archive, const std::wstring& archivePath, cons
 
 } // namespace
 
-Status UpdateArchive(const ZipCommand& command, std::string& summary)
+Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* progress)
 {
     std::wstring archiveName, base;
     if (!ansi::ToWide(command.archive, archiveName) || !ansi::ToWide(command.base, base))
@@ -290,11 +299,16 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary)
         if (names.insert(NameKey(e.name)).second) entries.push_back(std::move(e));
     std::vector<SourceEntry>().swap(found);
     if (entries.empty()) return Status::Fail("圧縮するファイルがありません");
+    if (progress) {
+        uint64_t total = 0;
+        for (const SourceEntry& e : entries) total += e.size;
+        progress->SetTotal(total);
+    }
 
     WIN32_FILE_ATTRIBUTE_DATA data;
     const bool exists = GetFileAttributesExW(archivePath.c_str(), GetFileExInfoStandard, &data) != 0;
     if (!exists) {
-        ZIP_TRY(CreateArchive(archivePath, command, entries));
+        ZIP_TRY(CreateArchive(archivePath, command, entries, progress));
         summary = "created with " + std::to_string(entries.size()) + " entries";
         return Status();
     }
@@ -317,9 +331,9 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary)
         }
     }
     if (replacedCount == 0) {
-        ZIP_TRY(AppendInPlace(archive, journalPath, directory, command, entries));
+        ZIP_TRY(AppendInPlace(archive, journalPath, directory, command, entries, progress));
     } else {
-        ZIP_TRY(RewriteArchive(archive, archivePath, directory, replaced, command, entries));
+        ZIP_TRY(RewriteArchive(archive, archivePath, directory, replaced, command, entries, progress));
     }
     summary = "added " + std::to_string(entries.size()) + " entries, " + std::to_string(replacedCount) + " replaced";
     return Status();

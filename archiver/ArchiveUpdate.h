@@ -16,5 +16,8 @@
 
 #include <string>
 
-// Runs the command; summary says what was done.
-Status UpdateArchive(const ZipCommand& command, std::string& summary);
+class Progress;
+
+// Runs the command; summary says what was done. progress (may be null) is
+// told of every piece read and may stop the call.
+Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* progress = nullptr);

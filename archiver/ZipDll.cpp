@@ -4,6 +4,8 @@
 #include "archiver/ArchiveUpdate.h"
 #include "archiver/CommandLine.h"
 #include "archiver/FaultPoints.h"
+#include "archiver/Progress.h"
+#include "archiver/ZipWithProgress.h"
 
 #include <windows.h>
 
@@ -23,9 +25,8 @@ void Report(char* output, DWORD size, const std::string& text)
 
 constexpr int kVersion = 100;  // 1.00
 
-} // namespace
-
-extern "C" __declspec(dllexport) int WINAPI Zip(HWND owner, const char* command, char* output, DWORD outputSize)
+// Both packing entry points: nothing thrown leaves the library.
+int Run(const char* command, char* output, DWORD outputSize, Progress* progress)
 {
     Status s;
     std::string summary;
@@ -33,14 +34,29 @@ extern "C" __declspec(dllexport) int WINAPI Zip(HWND owner, const char* command,
         fault::Reset();
         ZipCommand parsed;
         s = ParseCommand(command, parsed);
-        if (s) s = UpdateArchive(parsed, summary);
+        if (s) s = UpdateArchive(parsed, summary, progress);
     } catch (const std::bad_alloc&) {
         s = Status::Fail("メモリが足りません");
     } catch (...) {
         s = Status::Fail("予期しないエラーが発生しました");
     }
     Report(output, outputSize, s ? summary : s.Message());
-    return s ? 0 : 1;
+    if (s) return 0;
+    return progress && progress->Stopped() ? kZipStopped : 1;
+}
+
+} // namespace
+
+extern "C" __declspec(dllexport) int WINAPI Zip(HWND, const char* command, char* output, DWORD outputSize)
+{
+    return Run(command, output, outputSize, nullptr);
+}
+
+extern "C" __declspec(dllexport) int WINAPI ZipWithProgress(HWND, const char* command, char* output, DWORD outputSize,
+                                                            ZipProgressFn callback, void* user)
+{
+    Progress progress(callback, user);
+    return Run(command, output, outputSize, &progress);
 }
 
 extern "C" __declspec(dllexport) int WINAPI ZipGetVersion()

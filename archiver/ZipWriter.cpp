@@ -1,5 +1,6 @@
 #include "archiver/ZipWriter.h"
 
+#include "archiver/Progress.h"
 #include "archiver/Reason.h"
 #include "archiver/SourceFile.h"
 #include "archiver/ZipCrypto.h"
@@ -84,6 +85,7 @@ Status ZipWriter::ReadFile(size_t index, const SourceEntry& source)
         chunk->input.resize(n);
         chunk->size = n;
         ZIP_TRY(file.Read(&chunk->input[0], n));
+        if (m_options.progress) ZIP_TRY(m_options.progress->Advance(n, source.name));
         chunk->first = first;
         chunk->last = file.Remaining() == 0;
         if (chunk->last) ZIP_TRY(file.Finish());
@@ -224,6 +226,7 @@ Status ZipWriter::RewriteStored(EntryRecord& r, const SourceEntry& source)
     while (file.Remaining() > 0) {
         buffer.resize(size_t(std::min<uint64_t>(file.Remaining(), kChunkSize)));
         ZIP_TRY(file.Read(&buffer[0], buffer.size()));
+        if (m_options.progress) ZIP_TRY(m_options.progress->Check());
         again = uint32_t(crc32(again, reinterpret_cast<const Bytef*>(buffer.data()), uInt(buffer.size())));
         ZIP_TRY(WriteData(buffer));
     }

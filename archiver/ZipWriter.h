@@ -23,6 +23,7 @@ struct WriterOptions {
     unsigned threads = 1;
     size_t aheadBytes = 8 * 1024 * 1024;  // input read ahead of the writer, at most
     size_t batchBytes = 512 * 1024;       // input per batch handed to a thread
+    class Progress* progress = nullptr;   // told of every piece read; may stop the call
 };
 
 class ZipWriter {

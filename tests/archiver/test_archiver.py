@@ -375,6 +375,81 @@ class FailureTest(Tree):
                 self.assertLessEqual(len(r.outputs[0].encode("cp932")), size - 1)
 
 
+STOPPED = 2
+
+
+class StopTest(Tree):
+    """ZipWithProgress: reports in order, and a stop anywhere loses nothing."""
+
+    existing = FailureTest.existing
+
+    def assertStopped(self, result):
+        self.assertEqual(result.rcs, [STOPPED], result.text)
+        self.assertEqual(result.outputs[0], "中止しました", result.text)
+
+    def test_progress_in_order_up_to_the_directory(self):
+        archive = self.path("out", "p.zip")
+        os.makedirs(self.path("out"))
+        r = run_zip(command(archive, self.base, "写真"), progress=True)
+        self.assertEqual(r.rcs, [0], r.text)
+        total = sum(len(data) for data in self.files.values())
+        self.assertTrue(r.progress, r.text)
+        self.assertEqual({t for _, t, _ in r.progress}, {total})
+        dones = [d for d, _, _ in r.progress]
+        self.assertEqual(dones, sorted(dones))
+        self.assertEqual(r.progress[-1], (total, total, ""))
+        # Every file is named while it is read, in the archive's order.
+        named = list(dict.fromkeys(e for _, _, e in r.progress[:-1]))
+        with zipfile.ZipFile(archive) as z:
+            files = [stored_name(i) for i in z.infolist() if not i.is_dir()]
+        self.assertEqual(named, files)
+        self.assertEqual(read_all(archive)["写真/表ソ能.txt"], TEXT)
+
+    def test_stop_in_a_new_archive_leaves_nothing(self):
+        self.write("src/big.bin", os.urandom(3 * 1024 * 1024))
+        cases = [
+            # (name, item, stop options)
+            ("first file", "写真", {"stop_bytes": 0}),
+            ("middle of a large file", "big.bin", {"stop_bytes": 1024 * 1024}),
+            ("before the directory", "写真", {"stop_directory": True}),
+        ]
+        out = self.path("new")
+        os.makedirs(out)
+        for name, item, stop in cases:
+            with self.subTest(case=name):
+                r = run_zip(command(os.path.join(out, "n.zip"), self.base, item), progress=True, **stop)
+                self.assertStopped(r)
+                self.assertEqual(os.listdir(out), [])
+
+    def test_stop_while_adding_keeps_the_old_archive(self):
+        cases = [
+            ("append: middle of a large file", "big.bin", {"stop_bytes": 1024 * 1024}),
+            ("append: before the directory", "新しい.txt", {"stop_directory": True}),
+            ("replace: first file", "写真", {"stop_bytes": 0}),
+            ("replace: before the directory", "写真", {"stop_directory": True}),
+        ]
+        for name, item, stop in cases:
+            with self.subTest(case=name):
+                archive = self.existing()
+                before = snapshot(self.path("out"))
+                r = run_zip(command(archive, self.base, item), progress=True, **stop)
+                self.assertStopped(r)
+                self.assertEqual(snapshot(self.path("out")), before)
+                os.unlink(archive)
+
+    def test_archive_finished_before_a_stop_stays_valid(self):
+        self.write("src/big.bin", os.urandom(3 * 1024 * 1024))
+        first, second = self.path("out", "first.zip"), self.path("out", "second.zip")
+        os.makedirs(self.path("out"))
+        # The first call packs less than the stop point; the second is stopped.
+        r = run_zip(command(first, self.base, "写真"), command(second, self.base, "big.bin"), progress=True,
+                    stop_bytes=2 * 1024 * 1024)
+        self.assertEqual(r.rcs, [0, STOPPED], r.text)
+        self.assertEqual(os.listdir(self.path("out")), ["first.zip"])
+        self.assertEqual(read_all(first)["写真/表ソ能.txt"], TEXT)
+        self.assertIn("写真/表ソ能.txt", self.assertReadable(first))
+
+
 class ProgramCallTest(Tree):
     def test_version(self):
         code, text = run_program("zipcall.exe", ["--version"])

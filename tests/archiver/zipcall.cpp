@@ -2,11 +2,15 @@
 // program does (once per call) and calls Zip with raw code page 932 command
 // lines, so that names like 表 and ソ reach it byte for byte.
 //
-//   zipcall [--dll PATH] [--outsize N] [--stats] (--file LINES | --version | COMMAND...)
+//   zipcall [--dll PATH] [--outsize N] [--stats] [--progress [--stop-bytes N]
+//           [--stop-directory]] (--file LINES | --version | COMMAND...)
 //
 // --file runs each line of the file (raw bytes) as one call. Prints, per call,
 // "rc=<result> ms=<time>" and "out=<output text>"; --stats adds the peak
-// working set. Exit code: 0 when every call returned 0, 1 when one failed,
+// working set. --progress calls ZipWithProgress instead of Zip and prints
+// "progress=<done>/<total> <entry>" per report; it asks to stop once done
+// reaches --stop-bytes, or at the report before the directory with
+// --stop-directory, and then prints "stop_ms=<time from the stop to the end>". Exit code: 0 when every call returned 0, 1 when one failed,
 // 2 when the library or an entry point is missing, 3 when the library wrote
 // past the output size it was given.
 
@@ -17,12 +21,29 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "archiver/ZipWithProgress.h"
 #include <vector>
 
 namespace {
 
 using ZipFn = int(WINAPI*)(HWND, const char*, char*, DWORD);
 using VersionFn = int(WINAPI*)();
+
+struct StopRule {
+    long long bytes = -1;  // stop once done reaches it; -1 never
+    bool directory = false;
+    LARGE_INTEGER stoppedAt{};
+};
+
+BOOL WINAPI OnProgress(void* user, ULONGLONG done, ULONGLONG total, const char* entry)
+{
+    auto* rule = static_cast<StopRule*>(user);
+    std::printf("progress=%llu/%llu %s\n", done, total, entry);
+    const bool stop = (rule->bytes >= 0 && done >= ULONGLONG(rule->bytes)) || (rule->directory && !*entry);
+    if (stop) QueryPerformanceCounter(&rule->stoppedAt);
+    return stop ? FALSE : TRUE;
+}
 
 std::string ExeFolder()
 {
@@ -71,7 +92,8 @@ int main(int argc, char** argv)
     if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key) == ERROR_SUCCESS) RegCloseKey(key);
     std::string dll = "zip32j.dll";
     DWORD outSize = 1024;
-    bool stats = false, version = false;
+    bool stats = false, version = false, progress = false;
+    StopRule rule;
     std::vector<std::string> commands;
     std::string joined;
     for (int i = 1; i < argc; ++i) {
@@ -80,6 +102,9 @@ int main(int argc, char** argv)
         else if (a == "--outsize" && i + 1 < argc) outSize = DWORD(std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--stats") stats = true;
         else if (a == "--version") version = true;
+        else if (a == "--progress") progress = true;
+        else if (a == "--stop-bytes" && i + 1 < argc) rule.bytes = std::strtoll(argv[++i], nullptr, 10);
+        else if (a == "--stop-directory") rule.directory = true;
         else if (a == "--file" && i + 1 < argc) {
             if (!ReadLines(argv[++i], commands)) {
                 std::printf("cannot read %s\n", argv[i]);
@@ -109,7 +134,10 @@ int main(int argc, char** argv)
         QueryPerformanceCounter(&l0);
         HMODULE h = LoadLibraryA(dll.c_str());
         auto zip = h ? reinterpret_cast<ZipFn>(reinterpret_cast<void*>(GetProcAddress(h, "Zip"))) : nullptr;
-        if (!zip) {
+        auto withProgress = h ? reinterpret_cast<ZipWithProgressFn>(
+                                    reinterpret_cast<void*>(GetProcAddress(h, ZIP_WITH_PROGRESS_NAME)))
+                              : nullptr;
+        if (!zip || (progress && !withProgress)) {
             std::printf("cannot load %s\n", dll.c_str());
             return 2;
         }
@@ -117,8 +145,12 @@ int main(int argc, char** argv)
         std::vector<char> out(outSize + guard, '\xCC');
         std::memset(out.data(), 0, outSize);
         QueryPerformanceCounter(&t0);
-        const int rc = zip(nullptr, command.c_str(), out.data(), outSize);
+        rule.stoppedAt.QuadPart = 0;
+        const int rc = progress ? withProgress(nullptr, command.c_str(), out.data(), outSize, OnProgress, &rule)
+                                : zip(nullptr, command.c_str(), out.data(), outSize);
         QueryPerformanceCounter(&t1);
+        if (rule.stoppedAt.QuadPart)
+            std::printf("stop_ms=%.1f\n", double(t1.QuadPart - rule.stoppedAt.QuadPart) * 1000.0 / double(f.QuadPart));
         FreeLibrary(h);
         QueryPerformanceCounter(&l1);
         for (size_t i = outSize; i < out.size(); ++i)

@@ -42,6 +42,13 @@ class Result:
         self.text = text
         self.rcs = [int(l.split()[0][3:]) for l in text.splitlines() if l.startswith("rc=")]
         self.outputs = [l[4:] for l in text.splitlines() if l.startswith("out=")]
+        # (done, total, entry) of each progress report, all calls in a row.
+        self.progress = []
+        for l in text.splitlines():
+            if l.startswith("progress="):
+                counts, _, entry = l[9:].partition(" ")
+                done, total = counts.split("/")
+                self.progress.append((int(done), int(total), entry))
 
 
 def run_program(exe, args, env=None):
@@ -52,8 +59,10 @@ def run_program(exe, args, env=None):
     return p.returncode, p.stdout.decode("cp932", "replace")
 
 
-def run_zip(*commands, faults=None, dll=None, outsize=None, stats=False):
-    """One Zip call per command line (raw bytes), each loading the library afresh."""
+def run_zip(*commands, faults=None, dll=None, outsize=None, stats=False, progress=False, stop_bytes=None,
+            stop_directory=False):
+    """One Zip call per command line (raw bytes), each loading the library afresh.
+    With progress, ZipWithProgress instead, stopping as asked."""
     with tempfile.NamedTemporaryFile(delete=False, suffix=".txt") as f:
         f.write(b"\n".join(commands) + b"\n")
         name = f.name
@@ -67,6 +76,12 @@ def run_zip(*commands, faults=None, dll=None, outsize=None, stats=False):
             args = ["--outsize", str(outsize)] + args
         if stats:
             args = ["--stats"] + args
+        if progress:
+            args = ["--progress"] + args
+        if stop_bytes is not None:
+            args = ["--stop-bytes", str(stop_bytes)] + args
+        if stop_directory:
+            args = ["--stop-directory"] + args
         env = {"ZIP32J_FAULT": faults} if faults else {"ZIP32J_FAULT": ""}
         code, text = run_program("zipcall.exe", args, env)
         return Result(code, text)

@@ -1,0 +1,27 @@
+#pragma once
+// zip32j.dll's third entry point, beside Zip and ZipGetVersion: the same
+// command line, output buffer and results, with progress and a way to stop.
+// Callers look it up by name; a library without it still packs through Zip.
+
+#include <windows.h>
+
+// Called on the thread that called ZipWithProgress, after each piece of a
+// file is read (at most 256 KiB apart, so a stop inside a large file takes
+// effect at once), once more with entry "" before the directory is written.
+// done and total count bytes of file data; total is known once the sources
+// have been listed. entry is the name being read, code page 932, '/'
+// separated. Return FALSE to stop: the call then fails like any failure (a
+// new archive leaves nothing behind, an archive added to stays as it was)
+// and returns kZipStopped.
+typedef BOOL(WINAPI* ZipProgressFn)(void* user, ULONGLONG done, ULONGLONG total, const char* entry);
+
+// int ZipWithProgress(HWND owner, const char* command, char* output,
+//                     DWORD outputSize, ZipProgressFn progress, void* user)
+// progress may be null (then it is Zip).
+typedef int(WINAPI* ZipWithProgressFn)(HWND owner, const char* command, char* output, DWORD outputSize,
+                                       ZipProgressFn progress, void* user);
+
+#define ZIP_WITH_PROGRESS_NAME "ZipWithProgress"
+
+// Result of a call ended by the progress callback.
+enum { kZipStopped = 2 };
