@@ -157,7 +157,7 @@ def measured(args, env=None):
 class Wine:
     def __init__(self, build):
         self.build = build
-        self.bin = os.path.join(build, "bin")
+        self.bin = os.path.join(build, "tests", "bin")
         self.prefix = os.path.join(build, "wine", "prefix")
         self.run = os.path.join(TOP, "scripts", "wine-run")
 

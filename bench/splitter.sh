@@ -14,7 +14,7 @@ piece=${1:-100000000}
 rounds=${2:-3}
 size=$((1024 * 1024 * 1024))
 prefix=$build/wine/prefix
-bench=$build/bin/splitter_bench.exe
+bench=$build/tests/bin/splitter_bench.exe
 [ -f "$bench" ] || { echo "build first: scripts/build" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarnel-splitter.XXXXXX")

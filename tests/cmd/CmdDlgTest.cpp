@@ -1,6 +1,6 @@
 // The command-line dialog run in process with a prepared INI file and history
 // file, worked with real messages, packing with the real archiver beside this
-// test program (build/bin/cmd, so its PassList.dat is this program's alone).
+// test program (build/tests/bin/cmd, so its PassList.dat is this program's alone).
 #include "framework/MessageBox.h"
 #include "pack/DesktopFolder.h"
 #include "res/resource.h"

@@ -8,7 +8,7 @@ CString FakeFolder()
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
     CString path(exe);
-    path = path.Left(path.ReverseFind('\\'));  // bin\isolated
+    path = path.Left(path.ReverseFind('\\'));  // tests\bin\isolated
     return path.Left(path.ReverseFind('\\')) + "\\fakezip\\";
 }
 } // namespace
