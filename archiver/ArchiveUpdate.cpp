@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_set>
 
 using namespace zipfmt;
@@ -87,6 +88,12 @@ WriterOptions WriterOptionsFor(const ZipCommand& command, Progress* progress)
     o.encrypt = command.encrypt;
     o.password = command.password;
     o.threads = WorkerPool::DefaultThreads();
+#ifdef ZIP32J_FAULTS
+    // Tests prove the output does not depend on the thread count.
+    char threads[8] = {};
+    if (GetEnvironmentVariableA("ZIP32J_THREADS", threads, sizeof threads) && atoi(threads) > 0)
+        o.threads = unsigned(atoi(threads));
+#endif
     return o;
 }
 

@@ -1,50 +1,81 @@
 #include "archiver/ChunkCompressor.h"
 
-#include <zlib.h>
+#include "archiver/Reason.h"
+#include "archiver/SourceFile.h"
 
-ChunkCompressor::ChunkCompressor(int level) : m_stream(new z_stream())
+#include <libdeflate.h>
+
+namespace {
+
+constexpr size_t kSamples = 4;
+constexpr size_t kSampleSize = 4096;
+
+Status ReadSmallFile(const Chunk& chunk, std::string& data)
 {
-    // Raw deflate (no zlib wrapper), as ZIP stores it.
-    m_ready = deflateInit2(m_stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    SourceFile file;
+    const std::wstring path = SourcePath(*chunk.base, *chunk.source);
+    ZIP_TRY(file.OpenListed(path, reason::Shown(path), chunk.size));
+    return file.ReadWhole(data);
+}
+
+} // namespace
+
+ChunkCompressor::ChunkCompressor(int level)
+    : m_deflate(libdeflate_alloc_compressor(level)), m_probe(libdeflate_alloc_compressor(1))
+{
 }
 
 ChunkCompressor::~ChunkCompressor()
 {
-    if (m_ready) deflateEnd(m_stream);
-    delete m_stream;
+    libdeflate_free_compressor(m_deflate);
+    libdeflate_free_compressor(m_probe);
 }
 
 void ChunkCompressor::Compress(Chunk& chunk)
 {
-    Deflate(chunk);
-    // Keep only what will be written, so pieces waiting for the writer stay small.
-    chunk.stored = !chunk.failed && chunk.first && chunk.last && chunk.output.size() >= chunk.input.size();
+    if (chunk.source) {
+        chunk.status = ReadSmallFile(chunk, chunk.input);
+        if (!chunk.status) return;
+    }
+    chunk.crc = libdeflate_crc32(0, chunk.input.data(), chunk.input.size());
+    chunk.stored = chunk.input.empty() || (chunk.input.size() >= kProbeFrom && LooksIncompressible(chunk.input));
+    if (!chunk.stored) Deflate(chunk);
+    // Keep only what may be written, so pieces waiting for the writer stay
+    // small. A later piece may still be stored as it is when the first one was.
     if (chunk.stored) std::string().swap(chunk.output);
-    else std::string().swap(chunk.input);
-    std::string().swap(chunk.dictionary);
+    else if (chunk.first) std::string().swap(chunk.input);
+}
+
+bool ChunkCompressor::LooksIncompressible(const std::string& data)
+{
+    // A few samples spread over the piece at the fastest level: data that
+    // saves under 1/64 there (photos, videos, archives) is not worth deflate.
+    char out[kSampleSize];
+    const size_t step = (data.size() - kSampleSize) / (kSamples - 1);
+    for (size_t i = 0; i < kSamples; ++i)
+        if (libdeflate_deflate_compress(m_probe, data.data() + i * step, kSampleSize, out,
+                                        kSampleSize - kSampleSize / 64) != 0)
+            return false;
+    return true;
 }
 
 void ChunkCompressor::Deflate(Chunk& chunk)
 {
-    chunk.crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(chunk.input.data()), uInt(chunk.input.size())));
-    chunk.failed = !m_ready || deflateReset(m_stream) != Z_OK;
-    if (chunk.failed) return;
-    if (!chunk.dictionary.empty() &&
-        deflateSetDictionary(m_stream, reinterpret_cast<const Bytef*>(chunk.dictionary.data()),
-                             uInt(chunk.dictionary.size())) != Z_OK) {
-        chunk.failed = true;
+    if (!m_deflate || !m_probe) {
+        chunk.failed = true;  // out of memory
         return;
     }
-    // Room for the worst case plus the flush marker.
-    const size_t room = deflateBound(m_stream, uLong(chunk.input.size())) + 16;
-    if (m_scratch.size() < room) m_scratch.resize(room);
-    m_stream->next_in = reinterpret_cast<Bytef*>(&chunk.input[0]);
-    m_stream->avail_in = uInt(chunk.input.size());
-    m_stream->next_out = reinterpret_cast<Bytef*>(&m_scratch[0]);
-    m_stream->avail_out = uInt(room);
-    const int flush = chunk.last ? Z_FINISH : Z_SYNC_FLUSH;
-    const int rc = deflate(m_stream, flush);
-    const bool done = chunk.last ? rc == Z_STREAM_END : (rc == Z_OK && m_stream->avail_in == 0 && m_stream->avail_out != 0);
-    chunk.failed = !done;
-    chunk.output.assign(m_scratch, 0, room - m_stream->avail_out);
+    const size_t n = chunk.input.size();
+    // Room for one byte less than the input, less the join marker of an open
+    // piece: what does not fit would be no smaller than the data itself.
+    const size_t room = chunk.last ? n - 1 : (n > 8 ? n - 8 : 0);
+    if (m_scratch.size() < n) m_scratch.resize(n);
+    const size_t size = room ? libdeflate_deflate_compress(m_deflate, chunk.input.data(), n, &m_scratch[0], room) : 0;
+    if (size == 0) {
+        chunk.stored = true;
+        return;
+    }
+    chunk.output.assign(m_scratch, 0, size);
+    if (!chunk.last && !m_joiner.MakeOpen(chunk.output, n))
+        chunk.failed = true;
 }

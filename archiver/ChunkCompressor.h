@@ -1,29 +1,37 @@
 #pragma once
 // Deflate of one piece of a file. A file is cut into pieces that are
-// compressed independently (on any thread) yet form one deflate stream when
-// written in order: each piece is primed with the 32 KiB before it and ends
-// on a byte boundary (a sync flush), the last one ends the stream.
+// compressed independently (on any thread, without the history of the piece
+// before) and joined into one deflate stream when written in order (see
+// DeflatePieces.h). A piece that deflate would not shrink is kept as it is;
+// a small file is read whole by the thread that compresses it.
+
+#include "archiver/DeflatePieces.h"
+#include "archiver/SourceTree.h"
+#include "archiver/Status.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-struct z_stream_s;
+struct libdeflate_compressor;
 
 struct Chunk {
-    std::string input;       // released once compressed, unless it is what gets stored
+    // A small file is read by the worker: its entry and the base folder.
+    const SourceEntry* source = nullptr;
+    const std::wstring* base = nullptr;
+    std::string input;       // kept while it may still be written as it is
     size_t size = 0;         // of the input
-    std::string dictionary;  // the input's last 32 KiB before this piece
     bool first = true;
     bool last = true;
     // Results.
-    std::string output;      // released when the input is stored instead
-    bool stored = false;     // a whole file that deflate would not shrink
+    std::string output;      // deflate data, empty when the input is stored
+    bool stored = false;     // deflate would not shrink it
     uint32_t crc = 0;
-    bool failed = false;
+    Status status;           // the small file could not be read
+    bool failed = false;     // compression failed (or memory ran out)
 };
 
-// One deflate state, reused for every piece a thread compresses.
+// One set of deflate states, reused for every piece a thread compresses.
 class ChunkCompressor {
 public:
     explicit ChunkCompressor(int level);
@@ -34,12 +42,15 @@ public:
     void Compress(Chunk& chunk);
 
 private:
+    bool LooksIncompressible(const std::string& data);
     void Deflate(Chunk& chunk);
 
-    z_stream_s* m_stream;
-    bool m_ready;
+    libdeflate_compressor* m_deflate;
+    libdeflate_compressor* m_probe;  // fast level for the sample test
+    PieceJoiner m_joiner;
     std::string m_scratch;
 };
 
-constexpr size_t kChunkSize = 256 * 1024;
-constexpr size_t kDictionarySize = 32 * 1024;
+constexpr size_t kChunkSize = 1024 * 1024;
+// Pieces at least this large are sampled before deflate spends time on them.
+constexpr size_t kProbeFrom = 32 * 1024;

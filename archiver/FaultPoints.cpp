@@ -20,6 +20,7 @@ struct Fault {
 };
 
 std::vector<Fault> g_faults;
+SRWLOCK g_lock = SRWLOCK_INIT;  // small files are read on the worker threads
 
 Fault* Find(const char* point)
 {
@@ -47,10 +48,12 @@ void Reset()
 
 bool Hit(const char* point)
 {
+    AcquireSRWLockExclusive(&g_lock);
     Fault* f = Find(point);
-    if (!f || ++f->seen < f->count) return false;
-    f->fired = true;
-    return true;
+    const bool hit = f && ++f->seen >= f->count;
+    if (hit) f->fired = true;
+    ReleaseSRWLockExclusive(&g_lock);
+    return hit;
 }
 
 bool WriteHit(uint64_t bytes)

@@ -20,6 +20,20 @@ bool Stat(HANDLE h, uint64_t& size, FILETIME& modified)
 
 Status SourceFile::Open(const std::wstring& path, const std::string& shownName)
 {
+    ZIP_TRY(OpenHandle(path, shownName));
+    if (!Stat(m_handle, m_size, m_modified)) return reason::Fail("ファイルを読み込めません", m_name, GetLastError());
+    return Status();
+}
+
+Status SourceFile::OpenListed(const std::wstring& path, const std::string& shownName, uint64_t size)
+{
+    ZIP_TRY(OpenHandle(path, shownName));
+    m_size = size;
+    return Status();
+}
+
+Status SourceFile::OpenHandle(const std::wstring& path, const std::string& shownName)
+{
     Close();
     m_name = shownName;
     m_read = 0;
@@ -27,7 +41,6 @@ Status SourceFile::Open(const std::wstring& path, const std::string& shownName)
     m_handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (m_handle == INVALID_HANDLE_VALUE) return reason::Fail("ファイルを開けません", m_name, GetLastError());
-    if (!Stat(m_handle, m_size, m_modified)) return reason::Fail("ファイルを読み込めません", m_name, GetLastError());
     return Status();
 }
 
@@ -60,6 +73,24 @@ Status SourceFile::Finish()
     if (done != 0 || m_read != m_size || !Stat(m_handle, size, modified) || size != m_size ||
         CompareFileTime(&modified, &m_modified) != 0)
         return Changed();
+    return Status();
+}
+
+Status SourceFile::ReadWhole(std::string& data)
+{
+    data.resize(size_t(m_size) + 1);
+    size_t got = 0;
+    DWORD done = 0;
+    do {
+        const DWORD n = DWORD(std::min<size_t>(data.size() - got, 1u << 30));
+        if (fault::Hit("read") || !ReadFile(m_handle, &data[got], n, &done, nullptr))
+            return reason::Fail("ファイルを読み込めません", m_name, GetLastError());
+        if (fault::Hit("short")) done = 0;
+        got += done;
+    } while (done != 0 && got < data.size());
+    m_read = got;
+    if (got != m_size) return Changed();
+    data.resize(got);
     return Status();
 }
 

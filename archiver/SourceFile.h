@@ -1,7 +1,7 @@
 #pragma once
-// One file being packed. Its size and time are taken when it is opened; a
-// file that ends early, grows, or is written to meanwhile is a failure, never
-// an entry stored short.
+// One file being packed. Its size and time are taken when it is opened, or
+// from the folder listing for a file read in one go; a file that ends early,
+// grows, or is written to meanwhile is a failure, never an entry stored short.
 
 #include "archiver/Status.h"
 
@@ -18,6 +18,9 @@ public:
     SourceFile& operator=(const SourceFile&) = delete;
 
     Status Open(const std::wstring& path, const std::string& shownName);
+    // Size from the folder listing: no question to the system beyond the open
+    // (each costs a server round trip under Wine).
+    Status OpenListed(const std::wstring& path, const std::string& shownName, uint64_t size);
     uint64_t Size() const { return m_size; }
     FILETIME Modified() const { return m_modified; }
     uint64_t Remaining() const { return m_size - m_read; }
@@ -26,9 +29,13 @@ public:
     Status Read(void* data, size_t size);
     // At the end: nothing more to read, size and time unchanged.
     Status Finish();
+    // The whole file in one read of a byte more than its size, which shows
+    // both a file that ended early and one that grew.
+    Status ReadWhole(std::string& data);
     void Close();
 
 private:
+    Status OpenHandle(const std::wstring& path, const std::string& shownName);
     Status Changed() const;
     HANDLE m_handle = INVALID_HANDLE_VALUE;
     std::string m_name;

@@ -6,6 +6,7 @@
 #include "archiver/ZipCrypto.h"
 #include "archiver/ZipFormat.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <climits>
@@ -67,17 +68,30 @@ Status ZipWriter::Add(const std::vector<SourceEntry>& entries, std::vector<Entry
 
 Status ZipWriter::ReadFile(size_t index, const SourceEntry& source)
 {
+    EntryRecord& r = (*m_records)[m_records->size() - m_entries->size() + index];
+    if (source.size <= kChunkSize) {
+        // One piece, read whole by the thread that compresses it; size and
+        // time as the listing gave them.
+        std::unique_ptr<Chunk> chunk(new Chunk());
+        chunk->source = &source;
+        chunk->base = &m_options.base;
+        chunk->size = size_t(source.size);
+        m_opened[index] = source.modified;
+        SetEntryTimes(r, source.modified);
+        r.size = source.size;
+        if (m_options.progress) ZIP_TRY(m_options.progress->Advance(source.size, source.name));
+        return Queue(index, std::move(chunk));
+    }
+
     SourceFile file;
     const std::wstring path = SourcePath(m_options.base, source);
     ZIP_TRY(file.Open(path, reason::Shown(path)));
     m_opened[index] = file.Modified();
-    EntryRecord& r = (*m_records)[m_records->size() - m_entries->size() + index];
     SetEntryTimes(r, file.Modified());
     r.size = file.Size();
     // The stored size may pass 4 GiB only with ZIP64 sizes in the local header.
     r.large = file.Size() + kEncryptionHeader >= kMax32;
 
-    std::string dictionary;
     bool first = true;
     do {
         std::unique_ptr<Chunk> chunk(new Chunk());
@@ -89,23 +103,25 @@ Status ZipWriter::ReadFile(size_t index, const SourceEntry& source)
         chunk->first = first;
         chunk->last = file.Remaining() == 0;
         if (chunk->last) ZIP_TRY(file.Finish());
-        chunk->dictionary.swap(dictionary);
-        if (!chunk->last) {
-            const size_t keep = std::min(n, kDictionarySize);
-            dictionary.assign(chunk->input, n - keep, keep);
-        }
         first = false;
-        m_ahead += n;
-        if (!m_open) m_open = std::make_shared<Batch>();
-        m_open->chunks.push_back(chunk.get());
-        m_open->bytes += n + 512;  // a small file still costs a header's worth
-        m_pending.push_back({index, std::move(chunk), m_open});
-        if (m_open->bytes >= m_options.batchBytes) {
-            m_pool.Submit(m_open);
-            m_open.reset();
-        }
-        while (m_ahead > m_options.aheadBytes || m_pending.size() > 4096) ZIP_TRY(WriteOldest());
+        ZIP_TRY(Queue(index, std::move(chunk)));
     } while (file.Remaining() > 0);
+    return Status();
+}
+
+Status ZipWriter::Queue(size_t index, std::unique_ptr<Chunk> chunk)
+{
+    const size_t n = chunk->size;
+    m_ahead += n;
+    if (!m_open) m_open = std::make_shared<Batch>();
+    m_open->chunks.push_back(chunk.get());
+    m_open->bytes += n + 512;  // a small file still costs a header's worth
+    m_pending.push_back({index, std::move(chunk), m_open});
+    if (m_open->bytes >= m_options.batchBytes) {
+        m_pool.Submit(m_open);
+        m_open.reset();
+    }
+    while (m_ahead > m_options.aheadBytes || m_pending.size() > 4096) ZIP_TRY(WriteOldest());
     return Status();
 }
 
@@ -175,6 +191,7 @@ Status ZipWriter::WriteOldest()
     }
     if (!inlined) m_pool.Wait(*p.batch);
     m_ahead -= c.size;
+    if (!c.status) return c.status;
     if (c.failed) return reason::Fail("圧縮に失敗しました", SourcePath(m_options.base, (*m_entries)[index]));
     if (m_crypto) r.flags |= kFlagEncrypted;
 
@@ -192,17 +209,26 @@ Status ZipWriter::WriteOldest()
     }
 
     if (c.first) {
-        r.method = kMethodDeflated;
+        // The first piece decides: data it shows will not shrink is copied as it is.
+        r.method = c.stored ? kMethodStored : kMethodDeflated;
         if (m_crypto) r.flags |= kFlagDescriptor;
         ZIP_TRY(StartEntry(r));
     }
     m_current.crc = uint32_t(crc32_combine(m_current.crc, c.crc, z_off_t(c.size)));
     m_current.size += c.size;
-    ZIP_TRY(WriteData(c.output));
+    if (r.method == kMethodStored) {
+        ZIP_TRY(WriteData(c.input));
+    } else if (c.stored) {
+        std::string blocks;
+        AppendStoredBlocks(blocks, c.input.data(), c.input.size(), c.last);
+        ZIP_TRY(WriteData(blocks));
+    } else {
+        ZIP_TRY(WriteData(c.output));
+    }
     if (!c.last) return Status();
 
     const uint64_t deflated = m_current.compressed - (m_crypto ? kEncryptionHeader : 0);
-    if (deflated >= m_current.size) return RewriteStored(r, (*m_entries)[index]);
+    if (r.method == kMethodDeflated && deflated >= m_current.size) return RewriteStored(r, (*m_entries)[index]);
     return FinishEntry(r);
 }
 
@@ -227,7 +253,7 @@ Status ZipWriter::RewriteStored(EntryRecord& r, const SourceEntry& source)
         buffer.resize(size_t(std::min<uint64_t>(file.Remaining(), kChunkSize)));
         ZIP_TRY(file.Read(&buffer[0], buffer.size()));
         if (m_options.progress) ZIP_TRY(m_options.progress->Check());
-        again = uint32_t(crc32(again, reinterpret_cast<const Bytef*>(buffer.data()), uInt(buffer.size())));
+        again = libdeflate_crc32(again, buffer.data(), buffer.size());
         ZIP_TRY(WriteData(buffer));
     }
     ZIP_TRY(file.Finish());

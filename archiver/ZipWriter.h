@@ -49,6 +49,7 @@ private:
     };
 
     Status ReadFile(size_t index, const SourceEntry& source);
+    Status Queue(size_t index, std::unique_ptr<Chunk> chunk);
     Status WriteOldest();
     Status StartEntry(EntryRecord& r);
     Status WriteData(std::string& data);

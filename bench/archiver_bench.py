@@ -3,14 +3,20 @@
 
     bench/archiver_bench.py [--work DIR] [--build DIR]
 
-Makes (once, then reuses) a reproducible corpus of about 250 MB in 7,000+
-files: generated text and source code, Windows binaries from the installed
-Wine, already-compressed data, Japanese names, deep folders. Then, in one run:
-our archiver through Zip under Wine (Wine's start-up measured separately and
-taken off), 7z a -tzip -mx=5 with 1 and 2 threads, Python's zipfile at level
-6; wall time, archive size, peak memory and the ratios to ours. Then the
-append case: a 150 MB archive, and 20 small files added one call at a time.
-Every archive is checked with 7z t.
+Makes (once, then reuses) reproducible corpora:
+- the main corpus, about 250 MB in 7,000+ files: generated text and source
+  code, Windows binaries from the installed Wine, already-compressed data,
+  Japanese names, deep folders;
+- 20,000 small source-like files of 0.2-6 KB in 200 folders;
+- 300 MB that will not shrink: random "photos" of 1-8 MB and ZIP files.
+Then, in one run: our archiver through Zip under Wine (Wine's start-up
+measured separately and taken off), 7z a -tzip -mx=5 with 1 and 2 threads,
+Python's zipfile at level 6; wall time (median of the runs), archive size,
+peak memory and the ratios. The small files are also set beside a floor
+(read_floor.exe: list the tree, open, read and close every file once, two
+threads), taking turns with ours. Then the append case: a 150 MB archive,
+and 20 small files added one call at a time. Every archive is checked with
+7z t.
 """
 
 import argparse
@@ -23,10 +29,13 @@ import statistics
 import subprocess
 import sys
 import time
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
 CORPUS_VERSION = "corpus-v1"
+SMALL_VERSION = "small-v1"
+STILL_VERSION = "still-v1"
 MB = 1024 * 1024
 
 
@@ -123,6 +132,52 @@ def make_corpus(root):
     return corpus
 
 
+def make_small_corpus(root):
+    """20,000 source-like files of 0.2-6 KB in 200 folders."""
+    marker = os.path.join(root, "." + SMALL_VERSION)
+    corpus = os.path.join(root, "small")
+    if os.path.exists(marker):
+        return corpus
+    shutil.rmtree(root, ignore_errors=True)
+    rng = random.Random(20260202)
+    idents = words(rng, 800)
+    for folder in range(200):
+        d = os.path.join(corpus, "pkg%03d" % folder)
+        os.makedirs(d)
+        for i in range(100):
+            with open(os.path.join(d, "unit%03d.cpp" % i), "wb") as f:
+                f.write(source_blob(rng, idents, rng.randint(200, 6000)))
+    open(marker, "w").close()
+    return corpus
+
+
+def make_still_corpus(root):
+    """300 MB that deflate will not shrink: random photos of 1-8 MB and ZIP files of them."""
+    marker = os.path.join(root, "." + STILL_VERSION)
+    corpus = os.path.join(root, "still")
+    if os.path.exists(marker):
+        return corpus
+    shutil.rmtree(root, ignore_errors=True)
+    rng = random.Random(20260303)
+    total, i = 0, 0
+    while total < 300 * MB:
+        d = os.path.join(corpus, "アルバム%02d" % (i % 8))
+        os.makedirs(d, exist_ok=True)
+        if i % 5 == 4:
+            path = os.path.join(d, "まとめ%03d.zip" % i)
+            with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as z:
+                for k in range(rng.randint(2, 6)):
+                    z.writestr("IMG_%04d.JPG" % k, rng.randbytes(rng.randint(200 * 1024, 1500 * 1024)))
+        else:
+            path = os.path.join(d, "IMG_%04d.JPG" % i)
+            with open(path, "wb") as f:
+                f.write(rng.randbytes(rng.randint(1 * MB, 8 * MB)))
+        total += os.path.getsize(path)
+        i += 1
+    open(marker, "w").close()
+    return corpus
+
+
 def tree_size(folder):
     n, total = 0, 0
     for root, _, files in os.walk(folder):
@@ -177,6 +232,12 @@ class Wine:
         peak = max(int(l.split("=")[1]) for l in text.splitlines() if l.startswith("peak_"))
         return wall, ms, peak, text
 
+    def floor(self, folder):
+        """Seconds the floor program took to list and read the tree (its own clock)."""
+        p = subprocess.run([self.run, self.prefix, os.path.join(self.bin, "read_floor.exe"),
+                            "Z:" + folder.replace("/", "\\")], stdout=subprocess.PIPE, check=True)
+        return float(re.search(rb"ms=([\d.]+)", p.stdout).group(1)) / 1000
+
     def startup(self):
         """Wine's own cost for one process that loads the library and calls nothing heavy."""
         times = []
@@ -208,107 +269,147 @@ with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=6) as z:
 """
 
 
+def ratio_line(label, value, goal):
+    return "  %-52s %7.3f  (goal %s)" % (label, value, goal)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--work", default="/tmp/tarnel-bench")
     ap.add_argument("--build", default=os.path.join(TOP, "build"))
-    ap.add_argument("--repeat", type=int, default=2, help="runs per tool; the fastest counts (the machine may be shared)")
+    ap.add_argument("--repeat", type=int, default=3, help="runs per tool; the median counts (the machine may be shared)")
+    ap.add_argument("--turns", type=int, default=5, help="turns of ours and the floor on the small files")
     args = ap.parse_args()
 
     wine = Wine(args.build)
-    if not os.path.exists(os.path.join(wine.bin, "zipcall.exe")):
-        raise SystemExit("build first: ./scripts/build")
+    for exe in ["zipcall.exe", "read_floor.exe"]:
+        if not os.path.exists(os.path.join(wine.bin, exe)):
+            raise SystemExit("build first: ./scripts/build")
     t = time.perf_counter()
     corpus = make_corpus(args.work)
-    files, size = tree_size(corpus)
-    print("corpus: %d files, %.1f MB (%s, made or found in %.0f s)" % (files, size / MB, corpus, time.perf_counter() - t))
+    small = make_small_corpus(os.path.join(args.work, "small-corpus"))
+    still = make_still_corpus(os.path.join(args.work, "still-corpus"))
+    for c in [corpus, small, still]:
+        files, size = tree_size(c)
+        print("corpus: %6d files, %7.1f MB  %s" % (files, size / MB, c))
+    print("(made or found in %.0f s)" % (time.perf_counter() - t))
     out = os.path.join(args.work, "out")
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
-    base, item = os.path.dirname(corpus), os.path.basename(corpus)
 
-    # Warm the file cache and Wine so every tool meets the same conditions.
-    subprocess.run(["tar", "cf", "/dev/null", corpus], stderr=subprocess.DEVNULL)
+    for c in [corpus, small, still]:  # warm the file cache so every tool meets the same conditions
+        subprocess.run(["tar", "cf", "/dev/null", c], stderr=subprocess.DEVNULL)
     startup = wine.startup()
+    peaks = []
 
-    runs = {}
+    def ours(folder):
+        def run():
+            archive = os.path.join(out, "ours.zip")
+            if os.path.exists(archive):
+                os.unlink(archive)
+            wall, ms, peak, _ = wine.zipcall([zip_command(archive, os.path.dirname(folder), os.path.basename(folder))], out)
+            seven_zip_test(archive)
+            peaks.append(peak)
+            return wall - startup, os.path.getsize(archive), peak, ms[0] / 1000
+        return run
 
-    def best(name, fn):
-        for _ in range(args.repeat):
-            wall, size, peak, note = fn()
-            if name not in runs or wall < runs[name][0]:
-                runs[name] = (wall, size, max(peak, runs.get(name, (0, 0, 0))[2]), note)
-            else:
-                runs[name] = runs[name][:2] + (max(peak, runs[name][2]),) + runs[name][3:]
-
-    def ours():
-        archive = os.path.join(out, "ours.zip")
-        if os.path.exists(archive):
-            os.unlink(archive)
-        wall, ms, peak, _ = wine.zipcall([zip_command(archive, base, item)], out)
-        seven_zip_test(archive)
-        return wall - startup, os.path.getsize(archive), peak, "call %.2f s; Wine start-up %.2f s taken off" % (
-            ms[0] / 1000, startup)
-
-    def seven(threads):
+    def seven(folder, threads):
         def run():
             a = os.path.join(out, "7z-mmt%d.zip" % threads)
             if os.path.exists(a):
                 os.unlink(a)
-            w, rss = measured(["7z", "a", "-tzip", "-mx=5", "-mmt=%d" % threads, a, corpus])
+            w, rss = measured(["7z", "a", "-tzip", "-mx=5", "-mmt=%d" % threads, a, folder])
             seven_zip_test(a)
-            return w, os.path.getsize(a), rss, ""
+            return w, os.path.getsize(a), rss, None
         return run
 
-    def python_zip():
-        a = os.path.join(out, "python.zip")
-        w, rss = measured([sys.executable, "-c", PY_ZIP, base, item, a])
-        seven_zip_test(a)
-        return w, os.path.getsize(a), rss, ""
+    def python_zip(folder):
+        def run():
+            a = os.path.join(out, "python.zip")
+            w, rss = measured([sys.executable, "-c", PY_ZIP, os.path.dirname(folder), os.path.basename(folder), a])
+            seven_zip_test(a)
+            return w, os.path.getsize(a), rss, None
+        return run
 
-    order = [("zip32j (Zip under Wine)", ours), ("7z -tzip -mx=5 -mmt=1", seven(1)),
-             ("7z -tzip -mx=5 -mmt=2", seven(2)), ("Python zipfile, level 6", python_zip)]
-    for name, fn in order:
-        best(name, fn)
-    rows = [(name,) + runs[name] for name, _ in order]
+    def median_of(fn, n):
+        results = [fn() for _ in range(n)]
+        wall = statistics.median(r[0] for r in results)
+        return (wall, results[-1][1], max(r[2] for r in results), results)
 
-    ours = rows[0]
+    def show(title, rows):
+        print()
+        print(title)
+        print("%-26s %9s %10s %9s %9s %9s" % ("tool", "wall s", "size MB", "peak MB", "time/ours", "size/ours"))
+        base = rows[0]
+        for name, (w, size, peak, _) in rows:
+            print("%-26s %9.2f %10.2f %9.1f %9.2f %9.3f" % (name, w, size / MB, peak / MB, w / base[1][0],
+                                                            size / base[1][1]))
+
+    # The main corpus.
+    rows = [("zip32j (Zip under Wine)", median_of(ours(corpus), args.repeat)),
+            ("7z -tzip -mx=5 -mmt=1", median_of(seven(corpus, 1), args.repeat)),
+            ("7z -tzip -mx=5 -mmt=2", median_of(seven(corpus, 2), args.repeat)),
+            ("Python zipfile, level 6", median_of(python_zip(corpus), args.repeat))]
+    show("main corpus (Wine start-up of %.2f s taken off ours)" % startup, rows)
+    main_ours, main_seven = rows[0][1], rows[2][1]
+
+    # Small files: ours and the floor take turns, then 7z.
+    calls, floors = [], []
+    for _ in range(args.turns):
+        calls.append(ours(small)()[3])
+        floors.append(wine.floor(small))
+    small_ours = median_of(ours(small), 1)
+    small_seven = median_of(seven(small, 2), args.repeat)
+    show("20,000 small files", [("zip32j (Zip under Wine)", small_ours), ("7z -tzip -mx=5 -mmt=2", small_seven)])
+    print("turns: ours (call) %s s; floor %s s" % (" ".join("%.2f" % c for c in calls),
+                                                   " ".join("%.2f" % f for f in floors)))
+
+    # Data that will not shrink.
+    still_ours = median_of(ours(still), args.repeat)
+    still_seven = median_of(seven(still, 2), args.repeat)
+    show("300 MB that will not shrink", [("zip32j (Zip under Wine)", still_ours), ("7z -tzip -mx=5 -mmt=2", still_seven)])
+
     print()
-    print("%-26s %9s %10s %9s %9s %9s  %s" % ("tool", "wall s", "size MB", "peak MB", "time/ours", "size/ours", "note"))
-    for name, w, s, m, note in rows:
-        print("%-26s %9.2f %10.2f %9.1f %9.2f %9.3f  %s" % (name, w, s / MB, m / MB, w / ours[1], s / ours[2], note))
-    seven2 = rows[2]
-    print()
-    print("targets: time ours/7z-mmt2 = %.2f (<= 0.60), size ours/7z-mmt2 = %.3f (<= 1.02), peak %.1f MB (< 64)"
-          % (ours[1] / seven2[1], ours[2] / seven2[2], ours[3] / MB))
+    print("targets (medians; 7z = 7z -tzip -mx=5 -mmt=2):")
+    print(ratio_line("main corpus: time ours / 7z", main_ours[0] / main_seven[0], "<= 0.15"))
+    print(ratio_line("main corpus: size ours / 7z", main_ours[1] / main_seven[1], "<= 1.00"))
+    print(ratio_line("small files: call time ours / floor", statistics.median(calls) / statistics.median(floors),
+                     "<= 1.1"))
+    print(ratio_line("small files: time ours / 7z", small_ours[0] / small_seven[0], "reported"))
+    print(ratio_line("small files: size ours / 7z", small_ours[1] / small_seven[1], "<= 1.02"))
+    print(ratio_line("will not shrink: time ours / 7z", still_ours[0] / still_seven[0], "<= 0.30"))
+    print(ratio_line("will not shrink: size ours / 7z", still_ours[1] / still_seven[1], "<= 1.005"))
+    print("  %-52s %7.1f  (goal < 64)" % ("peak memory of ours, MB", max(peaks) / MB))
 
     # Append case: a 150 MB archive (the corpus and some incompressible data),
     # then 20 small files added one call at a time.
     print()
+    base, item = os.path.dirname(corpus), os.path.basename(corpus)
     extra = os.path.join(args.work, "extra")
     if not os.path.exists(os.path.join(extra, "data.bin")):
         os.makedirs(extra, exist_ok=True)
         with open(os.path.join(extra, "data.bin"), "wb") as f:
             f.write(random.Random(7).randbytes(36 * MB))
     archive = os.path.join(out, "append.zip")
-    create = None
+    creates = []
     for _ in range(args.repeat):
         if os.path.exists(archive):
             os.unlink(archive)
         wall, ms, peak, _ = wine.zipcall([zip_command(archive, base, item) + b' "extra"'], out)
-        create = min(create or wall, wall - startup)
+        creates.append(wall - startup)
+    create = statistics.median(creates)
     print("append case: archive of %.1f MB made in %.2f s (one call, Wine start-up taken off)"
           % (os.path.getsize(archive) / MB, create))
-    small = os.path.join(args.work, "small")
-    shutil.rmtree(small, ignore_errors=True)
-    os.makedirs(small)
+    adds = os.path.join(args.work, "adds")
+    shutil.rmtree(adds, ignore_errors=True)
+    os.makedirs(adds)
     names = []
     for i in range(20):
         name = "追加%02d.txt" % i
-        with open(os.path.join(small, name), "wb") as f:
+        with open(os.path.join(adds, name), "wb") as f:
             f.write(("small file %d\n" % i).encode() * 200)
         names.append(name)
-    wall, ms, peak, _ = wine.zipcall([zip_command(archive, small, n) for n in names], out)
+    wall, ms, peak, _ = wine.zipcall([zip_command(archive, adds, n) for n in names], out)
     appends = wall - startup
     seven_zip_test(archive)
     print("20 appends, one call each: %.2f s in one process (Wine start-up taken off); calls %.0f ms in all, "

@@ -3,14 +3,16 @@ read back by zipfile, 7z and bsdtar; appends and every failure path."""
 
 import io
 import os
+import random
 import sys
 import time
 import unittest
 import zipfile
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ziptest import (ArchiverCase, command, extras, read_all, run_program, run_zip, set_hidden, snapshot,
-                     stored_name, win)
+from ziptest import (ArchiverCase, command, extracted_by_peers, extras, read_all, run_program, run_zip, set_hidden,
+                     snapshot, stored_name, win)
 
 TEXT = b"".join(b"line %d of the sample text\r\n" % i for i in range(20000))
 
@@ -229,6 +231,97 @@ class AppendTest(Tree):
         self.assertEqual(got["二.txt"], "二.txt".encode("cp932") * 100)
         self.assertEqual(got["写真/表ソ能.txt"], TEXT)
         self.assertReadable(archive, "pw")
+
+
+PIECE = 1024 * 1024  # the archiver's piece size
+
+
+def text_of(size, seed=1):
+    """Source-like text that deflate shrinks well but not trivially."""
+    rng = random.Random(seed)
+    words = ["".join(rng.choice("etaoinshrdlucmfwyp") for _ in range(rng.randint(2, 9))) for _ in range(3000)]
+    out, total = [], 0
+    while total < size:
+        line = " ".join(rng.choice(words) for _ in range(rng.randint(4, 14))) + ";\r\n"
+        out.append(line)
+        total += len(line)
+    return "".join(out).encode("ascii")[:size]
+
+
+def noise(size, seed=2):
+    return random.Random(seed).randbytes(size)
+
+
+def zlib_size(data):
+    """Raw deflate size at zlib's level 6 in one stream: what the archiver wrote before."""
+    c = zlib.compressobj(6, zlib.DEFLATED, -15)
+    return len(c.compress(data) + c.flush())
+
+
+class EngineTest(ArchiverCase):
+    """Files cut into pieces deflated apart and joined into one stream, data
+    that will not shrink stored, read back by zipfile, 7z and bsdtar."""
+
+    # (name, data, expected method or None when either is right, no larger than zlib level 6)
+    CASES = [
+        ("empty.txt", b"", zipfile.ZIP_STORED, False),
+        ("one byte.txt", b"x", zipfile.ZIP_STORED, False),
+        ("small.txt", text_of(3000), zipfile.ZIP_DEFLATED, True),
+        ("one piece.txt", text_of(PIECE), zipfile.ZIP_DEFLATED, True),
+        ("piece and a byte.txt", text_of(PIECE + 1), zipfile.ZIP_DEFLATED, True),
+        ("two pieces less a byte.txt", text_of(2 * PIECE - 1), zipfile.ZIP_DEFLATED, True),
+        ("two pieces.txt", text_of(2 * PIECE), zipfile.ZIP_DEFLATED, True),
+        ("many pieces.txt", text_of(5 * PIECE + 12345), zipfile.ZIP_DEFLATED, True),
+        ("zeros.bin", bytes(3 * PIECE + 7), zipfile.ZIP_DEFLATED, True),
+        ("noise small.bin", noise(20000), zipfile.ZIP_STORED, False),
+        ("noise sampled.bin", noise(200000), zipfile.ZIP_STORED, False),
+        ("noise pieces.bin", noise(3 * PIECE + 100), zipfile.ZIP_STORED, False),
+        ("text then noise.bin", text_of(PIECE) + noise(PIECE) + text_of(PIECE, 3), zipfile.ZIP_DEFLATED, True),
+        ("noise then text.bin", noise(PIECE) + text_of(2 * PIECE), zipfile.ZIP_STORED, False),
+        ("text ends in noise.bin", text_of(PIECE) + noise(PIECE // 2), zipfile.ZIP_DEFLATED, True),
+        ("mostly noise.bin", text_of(PIECE + 30) + noise(4 * PIECE), None, False),
+    ]
+
+    def setUp(self):
+        super().setUp()
+        self.base = self.path("src")
+        for name, data, _, _ in self.CASES:
+            self.write(os.path.join("src", "in", name), data)
+
+    def pack(self, archive, password=None, threads=None):
+        pw = password.encode() if password else None
+        r = run_zip(command(archive, self.base, "in", password=pw), threads=threads)
+        self.assertEqual(r.code, 0, r.text)
+        return archive
+
+    def test_round_trips(self):
+        for password in [None, "pw"]:
+            archive = self.pack(self.path("a%s.zip" % bool(password)), password)
+            got = read_all(archive, pwd=password.encode() if password else None)
+            with zipfile.ZipFile(archive) as z:
+                infos = {i.filename: i for i in z.infolist()}
+            for name, data, method, not_larger in self.CASES:
+                with self.subTest(password=password, case=name):
+                    entry = "in/" + name
+                    self.assertEqual(got[entry], data)
+                    self.assertEqual(extracted_by_peers(archive, entry, password), (data, data))
+                    info = infos[entry]
+                    if method is not None:
+                        self.assertEqual(info.compress_type, method)
+                    overhead = 12 if password else 0
+                    self.assertLessEqual(info.compress_size - overhead, len(data))  # never larger than a copy
+                    if not_larger:
+                        self.assertLessEqual(info.compress_size - overhead, zlib_size(data))
+
+    def test_same_output_whatever_the_thread_count(self):
+        outputs = []
+        for threads in [1, 2, 3, 8]:
+            with open(self.pack(self.path("t%d.zip" % threads), threads=threads), "rb") as f:
+                outputs.append(f.read())
+        with open(self.pack(self.path("default.zip")), "rb") as f:
+            outputs.append(f.read())
+        self.assertEqual(len(set(outputs)), 1)
+        self.assertEqual(read_all(self.path("t1.zip"))["in/many pieces.txt"], self.CASES[7][1])
 
 
 def raw_data(archive, info):

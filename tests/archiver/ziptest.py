@@ -60,15 +60,16 @@ def run_program(exe, args, env=None):
 
 
 def run_zip(*commands, faults=None, dll=None, outsize=None, stats=False, progress=False, stop_bytes=None,
-            stop_directory=False):
+            stop_directory=False, threads=None):
     """One Zip call per command line (raw bytes), each loading the library afresh.
-    With progress, ZipWithProgress instead, stopping as asked."""
+    With progress, ZipWithProgress instead, stopping as asked. A thread count
+    is honoured by the library with failure injection only."""
     with tempfile.NamedTemporaryFile(delete=False, suffix=".txt") as f:
         f.write(b"\n".join(commands) + b"\n")
         name = f.name
     try:
         args = ["--file", "Z:" + name.replace("/", "\\")]
-        if faults:
+        if faults or threads:
             dll = dll or FAULTS_DLL
         if dll:
             args = ["--dll", dll] + args
@@ -82,7 +83,7 @@ def run_zip(*commands, faults=None, dll=None, outsize=None, stats=False, progres
             args = ["--stop-bytes", str(stop_bytes)] + args
         if stop_directory:
             args = ["--stop-directory"] + args
-        env = {"ZIP32J_FAULT": faults} if faults else {"ZIP32J_FAULT": ""}
+        env = {"ZIP32J_FAULT": faults or "", "ZIP32J_THREADS": str(threads or "")}
         code, text = run_program("zipcall.exe", args, env)
         return Result(code, text)
     finally:
@@ -121,6 +122,17 @@ def seven_zip_ok(path, password=None):
     args = ["7z", "t", "-p" + (password or "")] + [path]
     p = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     return p.returncode == 0 and b"Everything is Ok" in p.stdout, p.stdout.decode("utf-8", "replace")
+
+
+def extracted_by_peers(path, name, password=None):
+    """One entry's bytes as 7z and bsdtar extract it."""
+    seven = subprocess.run(["7z", "x", "-so", "-p" + (password or ""), path, name],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    tar_args = ["bsdtar", "-xOf", path, name]
+    if password:
+        tar_args[1:1] = ["--passphrase", password]
+    tar = subprocess.run(tar_args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return (seven.stdout if seven.returncode == 0 else None), (tar.stdout if tar.returncode == 0 else None)
 
 
 def bsdtar_names(path, password=None):
