@@ -262,7 +262,7 @@ class EngineTest(ArchiverCase):
     """Files cut into pieces deflated apart and joined into one stream, data
     that will not shrink stored, read back by zipfile, 7z and bsdtar."""
 
-    # (name, data, expected method or None when either is right, no larger than zlib level 6)
+    # (name, data, expected method or None when either is right, no larger than zlib level 6 in one stream)
     CASES = [
         ("empty.txt", b"", zipfile.ZIP_STORED, False),
         ("one byte.txt", b"x", zipfile.ZIP_STORED, False),
@@ -310,8 +310,8 @@ class EngineTest(ArchiverCase):
                         self.assertEqual(info.compress_type, method)
                     overhead = 12 if password else 0
                     self.assertLessEqual(info.compress_size - overhead, len(data))  # never larger than a copy
-                    if not_larger:
-                        self.assertLessEqual(info.compress_size - overhead, zlib_size(data))
+                    if not_larger:  # a piece starts without the history before it: a few bytes each
+                        self.assertLessEqual(info.compress_size - overhead, zlib_size(data) + 64 * (len(data) // PIECE))
 
     def test_same_output_whatever_the_thread_count(self):
         outputs = []
