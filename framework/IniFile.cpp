@@ -1,5 +1,7 @@
 #include "framework/IniFile.h"
 
+#include "framework/RenameOver.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -114,7 +116,7 @@ BOOL ReplaceFileContents(const char* path, const void* data, size_t size)
     bool ok = size == 0 || (WriteFile(h, data, static_cast<DWORD>(size), &put, nullptr) && put == size);
     ok = FlushFileBuffers(h) && ok;
     ok = CloseHandle(h) && ok;
-    if (ok) ok = MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (ok) ok = fw::RenameOver(temp.c_str(), path) != FALSE;
     if (!ok) {
         const DWORD err = GetLastError();
         DeleteFileA(temp.c_str());

@@ -1,7 +1,8 @@
 #pragma once
 // Reads and writes keys of an INI file. A write replaces the file only once
 // its new text is completely on disk (written beside it, then renamed over
-// it), so a failure never leaves a half-written settings file.
+// it), so a failure never leaves a half-written settings file. A file marked
+// read-only is never replaced.
 
 #include "framework/CString.h"
 

@@ -3,6 +3,7 @@
 #include "framework/CComboBox.h"
 #include "framework/CListBox.h"
 #include "framework/CWinApp.h"
+#include "framework/RenameOver.h"
 #include "lib/OutFile.h"
 #include "lib/PathFunc.h"
 #include "res/resource.h"
@@ -80,7 +81,7 @@ bool SaveHistory(const char* path, const std::vector<CString>& entries)
             failed = file.AddLine(entry);
         }
     }
-    if (!failed) failed = !MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!failed) failed = !fw::RenameOver(temp, path);
     if (failed) DeleteFileA(temp);
     return failed;
 }

@@ -31,5 +31,5 @@ std::vector<CString> LoadHistory(const char* path);
 
 // Makes the file hold entries, one per line. The new text is written beside
 // the file and replaces it only when complete, so a failure (true) leaves
-// the old history whole.
+// the old history whole. A file marked read-only is left as it is (true).
 bool SaveHistory(const char* path, const std::vector<CString>& entries);

@@ -52,6 +52,29 @@ TEST(IniFileTest, FailedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(test::ReadBytes(ini), before);
 }
 
+TEST(IniFileTest, AReadOnlyFileIsNeverReplaced)
+{
+    test::TempDir dir;
+    const CString ini = dir / "locked.ini";
+    const std::string before = "[Main]\r\nTray=1\r\n";
+    test::WriteBytes(ini, before);
+    SetFileAttributesA(ini, FILE_ATTRIBUTE_READONLY);
+    const struct {
+        const char* key;
+        const char* value;
+    } writes[] = {{"Tray", "0"}, {"Msg", "1"}, {"Tray", nullptr}};
+    for (const auto& w : writes) {
+        EXPECT_FALSE(ini::WriteString(ini, "Main", w.key, w.value)) << w.key;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << w.key;
+        EXPECT_EQ(test::ReadBytes(ini), before) << w.key;
+        EXPECT_EQ(GetFileAttributesA(ini) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+        EXPECT_FALSE(test::Exists(ini + ".new~"));
+    }
+    EXPECT_EQ(ini::ReadInt(ini, "Main", "Tray", 7), 1);
+    SetFileAttributesA(ini, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(ini::WriteString(ini, "Main", "Tray", "0"));
+}
+
 TEST(IniFileTest, ProfileFunctionsUseTheProfileName)
 {
     test::TempDir dir;

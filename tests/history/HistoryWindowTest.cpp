@@ -155,6 +155,26 @@ TEST(HistoryWindowTest, AHistoryThatCannotBeReadStartsEmptyAndSilently)
     EXPECT_EQ(test::ReadBytes(w.history), "a\r\n");
 }
 
+TEST(HistoryWindowTest, ClosingLeavesReadOnlyHistoryAndSettingsAlone)
+{
+    MainWindow w("a\r\nb\r\n");
+    const CString ini = w.dir / "Tarnel.ini";
+    const std::string settings = "[Main]\r\nTray=1\r\n";
+    test::WriteBytes(ini, settings);
+    for (const CString& file : {w.history, ini}) SetFileAttributesA(file, FILE_ATTRIBUTE_READONLY);
+    w.Run([&](test::Ui& ui, HWND h) {
+        EXPECT_TRUE(ListEntries(h).empty());
+        ui.Close(h);
+    });
+    EXPECT_TRUE(test::MessageBoxes().empty());
+    EXPECT_EQ(test::ReadBytes(w.history), "a\r\nb\r\n");
+    EXPECT_EQ(test::ReadBytes(ini), settings);
+    for (const CString& file : {w.history, ini}) {
+        EXPECT_EQ(GetFileAttributesA(file) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) << file;
+        SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
 TEST(HistoryWindowTest, AFolderDroppedOnTheOutputFieldBecomesTheOutputFolder)
 {
     test::TempDir dir;

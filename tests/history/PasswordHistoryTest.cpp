@@ -91,4 +91,24 @@ TEST(PasswordHistoryTest, AFailedSaveLeavesTheOldHistoryWhole)
     EXPECT_EQ(test::ReadBytes(path), before);
 }
 
+// Loading treats a read-only file as unusable (an empty list); saving that
+// list must not then wipe the stored passwords and the mark with them.
+TEST(PasswordHistoryTest, AReadOnlyHistoryIsNeverReplaced)
+{
+    test::TempDir dir;
+    const CString path = dir / "PassList.dat";
+    const std::string before = "one\r\ntwo\r\n";
+    test::WriteBytes(path, before);
+    SetFileAttributesA(path, FILE_ATTRIBUTE_READONLY);
+    for (const List& entries : {List{}, List{"three"}}) {
+        EXPECT_TRUE(SaveHistory(path, entries)) << entries.size();
+        EXPECT_EQ(test::ReadBytes(path), before) << entries.size();
+        EXPECT_EQ(GetFileAttributesA(path) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+        EXPECT_FALSE(test::Exists(path + ".new~"));
+    }
+    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(SaveHistory(path, {"three"}));
+    EXPECT_EQ(test::ReadBytes(path), "three\r\n");
+}
+
 } // namespace
