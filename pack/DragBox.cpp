@@ -9,6 +9,7 @@
 #include "pack/PackingState.h"
 #include "pack/ZipItem.h"
 #include "res/resource.h"
+#include "ui/CommandLineItems.h"
 #include "ui/MainDlg.h"
 #include "ui/PasswordHistory.h"
 
@@ -35,7 +36,12 @@ void CDragBox::OnDropFiles(WPARAM drop, LPARAM)
     CString folder;
     if (CheckDropOutputFolder(m_hWnd, mode, dlg->m_editOutDir.GetWindowText(), folder)) return;
 
-    const std::vector<CString> items = files.Paths();
+    std::vector<CString> items;
+    CString bad;
+    if (!files.Paths(items, bad)) {
+        ReportCommandLineProblem(m_hWnd, CommandLineProblem::NotInCodePage, bad);
+        return;
+    }
     if (items.empty()) return;
     if (mode == OutputBesideSource) folder = PathToDirectoryDir(items[0]);
 

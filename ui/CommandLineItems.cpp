@@ -1,34 +1,9 @@
 #include "ui/CommandLineItems.h"
 
+#include "framework/AnsiText.h"
 #include "framework/MessageBox.h"
 
 #include <shellapi.h>
-
-#include <string>
-
-namespace {
-
-// The argument in the ANSI code page; false when a character has no exact
-// counterpart there.
-bool ToAnsi(const wchar_t* arg, CString& text)
-{
-    text.Empty();
-    BOOL lossy = FALSE;
-    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, arg, -1, nullptr, 0, nullptr, &lossy);
-    if (size <= 1) return size == 1 && !lossy;
-    char* buffer = text.GetBuffer(size);
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, arg, -1, buffer, size, nullptr, &lossy);
-    text.ReleaseBuffer(size - 1);
-    if (lossy) return false;
-    // A round trip must give the argument back: best-fit tables may map
-    // without saying so.
-    const int back = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    std::wstring again(static_cast<size_t>(back > 0 ? back : 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, &again[0], back);
-    return again.c_str() == std::wstring(arg);
-}
-
-} // namespace
 
 CommandLineProblem SplitCommandLine(const wchar_t* line, std::vector<CString>& items, CString& bad)
 {
@@ -41,7 +16,7 @@ CommandLineProblem SplitCommandLine(const wchar_t* line, std::vector<CString>& i
     for (int i = 1; i < count && problem == CommandLineProblem::None; ++i) {
         if (!*args[i]) continue;
         CString item;
-        if (!ToAnsi(args[i], item))
+        if (!fw::ToAnsiExact(args[i], item))
             problem = CommandLineProblem::NotInCodePage;
         else if (item.GetLength() > kMaxItemPath)
             problem = CommandLineProblem::TooLong;

@@ -20,8 +20,9 @@ void CDragEdit::OnDropFiles(WPARAM drop, LPARAM)
 {
     CDropHandle files(reinterpret_cast<HDROP>(drop));
     CFileStatus status;
-    const CString path = files.Path(0);
-    if (path.IsEmpty() || !CFile::GetStatus(path, status) || !(status.m_attribute & CFile::directory)) return;
+    // A folder the code page cannot name is ignored like any other unusable drop.
+    CString path;
+    if (!files.Path(0, path) || path.IsEmpty() || !CFile::GetStatus(path, status) || !(status.m_attribute & CFile::directory)) return;
     SetWindowText(path);
     const char* commandLine = AfxGetApp() ? AfxGetApp()->m_lpCmdLine : "";
     if (!*commandLine) {

@@ -1,6 +1,7 @@
 // The main window run as the program runs it, with a prepared INI file,
 // worked with real messages, and the INI it writes when it closes.
 #include "res/resource.h"
+#include "tests/support/DropFiles.h"
 #include "tests/ui/BrowseSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiDriver.h"
@@ -182,6 +183,36 @@ TEST(MainDlgTest, LeavingTheFileNameChecksIt)
         }
         ui.Close(h);
     });
+}
+
+// The narrow form of the drop would give "cafe.txt" for "café.txt": the
+// neighbour would be packed and the archive named after it.
+TEST(MainDlgTest, ADroppedNameTheCodePageLacksIsRefusedNamingIt)
+{
+    MainWindow w;
+    test::WriteBytes(w.ini, "[Main]\r\nOutputMode=2\r\nSingles=1\r\nMsg=1\r\n");
+    wchar_t root[MAX_PATH] = {};
+    MultiByteToWideChar(CP_ACP, 0, w.dir.Path(), -1, root, MAX_PATH);
+    const std::wstring accented = std::wstring(root) + L"\\café.txt";
+    for (const std::wstring& name : {accented, std::wstring(root) + L"\\cafe.txt"}) {
+        HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        CloseHandle(h);
+    }
+    w.Run([&](test::Ui& ui, HWND h) {
+        test::MessageBoxes().clear();
+        PostMessageA(GetDlgItem(h, IDC_DROPBOX), WM_DROPFILES, reinterpret_cast<WPARAM>(test::MakeDropW({accented})), 0);
+        ui.Settle();
+        ASSERT_EQ(test::MessageBoxes().size(), 1u);
+        EXPECT_EQ(test::MessageBoxes()[0].text,
+                  "圧縮するファイルのパスに使用できない文字が含まれています\n" + std::string(w.dir / "caf?.txt"));
+        EXPECT_EQ(test::MessageBoxes()[0].type, static_cast<UINT>(MB_ICONERROR | MB_OK));
+        ui.Close(h);
+    });
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((std::wstring(root) + L"\\*.zip").c_str(), &found);
+    EXPECT_EQ(find, INVALID_HANDLE_VALUE) << "an archive was made";
+    if (find != INVALID_HANDLE_VALUE) FindClose(find);
 }
 
 TEST(MainDlgTest, SinglesToggleDisablesTheFileNameAtOnce)
