@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <unordered_set>
 
 using namespace zipfmt;
@@ -214,16 +215,25 @@ Status AppendInPlace(OutputFile& archive, const std::wstring& journalPath, const
     if (!r.tail.empty()) ZIP_TRY(archive.ReadAt(r.start, &r.tail[0], r.tail.size()));
     ZIP_TRY(WriteJournal(journalPath, r));
 
-    std::vector<EntryRecord> records;
-    Status s = archive.Seek(r.start);
-    if (s) {
-        ZipWriter writer(archive, WriterOptionsFor(command, progress));
-        s = writer.Add(entries, records);
+    // From here the archive is being changed: whatever goes wrong, a throw
+    // included, it is put back before the call returns.
+    Status s;
+    try {
+        std::vector<EntryRecord> records;
+        s = archive.Seek(r.start);
+        if (s) {
+            ZipWriter writer(archive, WriterOptionsFor(command, progress));
+            s = writer.Add(entries, records);
+        }
+        if (s) s = BeforeDirectory(progress);
+        if (s) s = WriteCentralDirectory(archive, directory.records, directory.entries.size(), records, directory.comment);
+        if (s) s = archive.TruncateHere();
+        if (s) s = archive.Sync();
+    } catch (const std::bad_alloc&) {
+        s = Status::Fail("メモリが足りません");
+    } catch (...) {
+        s = Status::Fail("予期しないエラーが発生しました");
     }
-    if (s) s = BeforeDirectory(progress);
-    if (s) s = WriteCentralDirectory(archive, directory.records, directory.entries.size(), records, directory.comment);
-    if (s) s = archive.TruncateHere();
-    if (s) s = archive.Sync();
     if (s) {
         DeleteFileW(journalPath.c_str());
         return s;

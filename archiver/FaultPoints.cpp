@@ -2,6 +2,8 @@
 
 #ifdef ZIP32J_FAULTS
 
+#include "archiver/SlimLock.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -48,11 +50,10 @@ void Reset()
 
 bool Hit(const char* point)
 {
-    AcquireSRWLockExclusive(&g_lock);
+    SlimLockGuard lock(g_lock);
     Fault* f = Find(point);
     const bool hit = f && ++f->seen >= f->count;
     if (hit) f->fired = true;
-    ReleaseSRWLockExclusive(&g_lock);
     return hit;
 }
 

@@ -8,6 +8,7 @@
 //   directory:n writing the n-th central directory fails
 //   commit:n  the n-th final step (rename, flush) fails
 //   restore:n the n-th rollback write fails, as a dying disk would
+//   submit:n  handing the n-th batch to the threads runs out of memory
 // Each fault fires once; several may be given, separated by commas.
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "archiver/SourceTree.h"
 
+#include "archiver/Handles.h"
 #include "archiver/Reason.h"
 
 #include <algorithm>
@@ -21,8 +22,8 @@ struct Listed {
 Status ListFolder(const std::wstring& folder, std::vector<Listed>& listed)
 {
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) {
+    ScopedFind find(FindFirstFileW((folder + L"\\*").c_str(), &data));
+    if (!find.Valid()) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND) return Status();
         return reason::Fail("フォルダーの中を読めません", folder, GetLastError());
     }
@@ -31,9 +32,8 @@ Status ListFolder(const std::wstring& folder, std::vector<Listed>& listed)
         if (name == L"." || name == L"..") continue;
         listed.push_back({name, data.dwFileAttributes, data.ftLastWriteTime,
                           (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
-    } while (FindNextFileW(find, &data));
+    } while (FindNextFileW(find.Get(), &data));
     const DWORD error = GetLastError();
-    FindClose(find);
     if (error != ERROR_NO_MORE_FILES) return reason::Fail("フォルダーの中を読めません", folder, error);
     std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
         return CompareStringOrdinal(a.name.c_str(), -1, b.name.c_str(), -1, TRUE) == CSTR_LESS_THAN;

@@ -1,15 +1,21 @@
 #include "archiver/WorkerPool.h"
 
+#include "archiver/FaultPoints.h"
+#include "archiver/SlimLock.h"
+
+#include <new>
+
 #include <algorithm>
 
 WorkerPool::WorkerPool(unsigned threads, int level) : m_count(std::max(1u, threads)), m_level(level) {}
 
 WorkerPool::~WorkerPool()
 {
-    AcquireSRWLockExclusive(&m_lock);
-    m_stop = true;
-    m_queue.clear();
-    ReleaseSRWLockExclusive(&m_lock);
+    {
+        SlimLockGuard lock(m_lock);
+        m_stop = true;
+        m_queue.clear();
+    }
     WakeAllConditionVariable(&m_work);
     for (std::thread& t : m_threads) t.join();
 }
@@ -21,35 +27,42 @@ unsigned WorkerPool::DefaultThreads()
 
 void WorkerPool::Submit(const std::shared_ptr<Batch>& batch)
 {
-    batch->submitted = true;
+    // A thread entry lets nothing escape: a throw there would end the process.
     if (m_threads.empty())
-        for (unsigned i = 0; i < m_count; ++i) m_threads.emplace_back([this] { Run(m_level); });
-    AcquireSRWLockExclusive(&m_lock);
-    m_queue.push_back(batch);
-    ReleaseSRWLockExclusive(&m_lock);
+        for (unsigned i = 0; i < m_count; ++i)
+            m_threads.emplace_back([this] {
+                try {
+                    Run(m_level);
+                } catch (...) {
+                }
+            });
+    {
+        SlimLockGuard lock(m_lock);
+        if (fault::Hit("submit")) throw std::bad_alloc();
+        m_queue.push_back(batch);
+    }
+    batch->submitted = true;
     WakeConditionVariable(&m_work);
 }
 
 void WorkerPool::Wait(const Batch& batch)
 {
-    AcquireSRWLockExclusive(&m_lock);
-    while (!batch.done) SleepConditionVariableSRW(&m_done, &m_lock, INFINITE, 0);
-    ReleaseSRWLockExclusive(&m_lock);
+    SlimLockGuard lock(m_lock);
+    while (!batch.done) lock.Wait(m_done);
 }
 
 void WorkerPool::Run(int level)
 {
     ChunkCompressor compressor(level);
     for (;;) {
-        AcquireSRWLockExclusive(&m_lock);
-        while (!m_stop && m_queue.empty()) SleepConditionVariableSRW(&m_work, &m_lock, INFINITE, 0);
-        if (m_stop) {
-            ReleaseSRWLockExclusive(&m_lock);
-            return;
+        std::shared_ptr<Batch> batch;
+        {
+            SlimLockGuard lock(m_lock);
+            while (!m_stop && m_queue.empty()) lock.Wait(m_work);
+            if (m_stop) return;
+            batch = std::move(m_queue.front());
+            m_queue.pop_front();
         }
-        std::shared_ptr<Batch> batch = m_queue.front();
-        m_queue.pop_front();
-        ReleaseSRWLockExclusive(&m_lock);
 
         for (Chunk* chunk : batch->chunks) {
             try {
@@ -59,9 +72,10 @@ void WorkerPool::Run(int level)
             }
         }
 
-        AcquireSRWLockExclusive(&m_lock);
-        batch->done = true;
-        ReleaseSRWLockExclusive(&m_lock);
+        {
+            SlimLockGuard lock(m_lock);
+            batch->done = true;
+        }
         WakeAllConditionVariable(&m_done);
     }
 }

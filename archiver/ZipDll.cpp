@@ -25,24 +25,30 @@ void Report(char* output, DWORD size, const std::string& text)
 
 constexpr int kVersion = 100;  // 1.00
 
-// Both packing entry points: nothing thrown leaves the library.
+// Both packing entry points: nothing thrown leaves the library, not even
+// from writing the reason out.
 int Run(const char* command, char* output, DWORD outputSize, Progress* progress)
 {
-    Status s;
-    std::string summary;
     try {
-        fault::Reset();
-        ZipCommand parsed;
-        s = ParseCommand(command, parsed);
-        if (s) s = UpdateArchive(parsed, summary, progress);
-    } catch (const std::bad_alloc&) {
-        s = Status::Fail("メモリが足りません");
+        Status s;
+        std::string summary;
+        try {
+            fault::Reset();
+            ZipCommand parsed;
+            s = ParseCommand(command, parsed);
+            if (s) s = UpdateArchive(parsed, summary, progress);
+        } catch (const std::bad_alloc&) {
+            s = Status::Fail("メモリが足りません");
+        } catch (...) {
+            s = Status::Fail("予期しないエラーが発生しました");
+        }
+        Report(output, outputSize, s ? summary : s.Message());
+        if (s) return 0;
+        return progress && progress->Stopped() ? kZipStopped : 1;
     } catch (...) {
-        s = Status::Fail("予期しないエラーが発生しました");
+        if (output && outputSize > 0) output[0] = '\0';
+        return 1;
     }
-    Report(output, outputSize, s ? summary : s.Message());
-    if (s) return 0;
-    return progress && progress->Stopped() ? kZipStopped : 1;
 }
 
 } // namespace

@@ -368,6 +368,7 @@ class FailureTest(Tree):
             ("replace: disk full", "write:5000", "写真"),
             ("replace: rename fails", "commit:1", "写真"),
             ("replace: source unreadable", "read:3", "写真"),
+            ("memory runs out handing work to the threads", "submit:1", "big.bin"),
         ]
         for name, faults, item in cases:
             with self.subTest(case=name):
