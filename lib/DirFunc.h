@@ -17,14 +17,16 @@
 
 // Removes the folder (given without a final '\') and everything in it.
 // Failure text: the file that could not be deleted, or the folder whose
-// removal failed. On success error is left untouched. Links to folders are
-// removed as links; what they point at is never touched.
+// removal failed. On success error is left untouched. Links to folders, the
+// folder itself included, are removed as links; what they point at is never
+// touched.
 HOBRIN_API bool DeleteDirectory(const char* const path, const char* error);
 HOBRIN_API bool DeleteDirectoryN(const char* const path, char* error, size_t size);
 
 // Deletes everything in the folder and keeps the folder. A missing folder is
-// already clear (false). Failure text as DeleteDirectory; success leaves
-// error untouched.
+// already clear (false). A folder that is itself a link is refused (true,
+// the path as given): clearing it would empty what it points at. Failure
+// text as DeleteDirectory; success leaves error untouched.
 HOBRIN_API bool ClearDirectory(const char* const path, const char* error);
 HOBRIN_API bool ClearDirectoryN(const char* const path, char* error, size_t size);
 

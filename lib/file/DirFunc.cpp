@@ -117,9 +117,18 @@ bool DeleteEntries(const CString& path, const ErrorText& error)
     });
 }
 
+// True when path itself is a link to a folder (symbolic link, junction):
+// walking it would reach whatever it points at.
+bool IsFolderLink(const CString& path)
+{
+    const DWORD attributes = path.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 bool DeleteTree(const CString& path, const ErrorText& error)
 {
-    if (DeleteEntries(path, error)) return true;
+    if (!IsFolderLink(path) && DeleteEntries(path, error)) return true;
     if (RemoveDirectoryA(path)) return false;
     error.Set(path);
     return true;
@@ -206,7 +215,13 @@ bool DeleteDirectory(const char* const path, const char* error)
 
 bool ClearDirectoryN(const char* const path, char* error, size_t size)
 {
-    return DeleteEntries(Safe(path), ErrorText(error, size));
+    const ErrorText text(error, size);
+    // A link holds nothing of its own to clear; what it points at stays.
+    if (IsFolderLink(Safe(path))) {
+        text.Set(Safe(path));
+        return true;
+    }
+    return DeleteEntries(Safe(path), text);
 }
 
 bool ClearDirectory(const char* const path, const char* error)

@@ -273,42 +273,92 @@ void RunHost(std::string cmd)
     CloseHandle(pi.hProcess);
 }
 
-// A link to a folder is not walked: deleting the tree must not empty the
-// folder it points at. Wine shows host symbolic links as such links.
-TEST(DirFuncTest, DeleteDirectoryLeavesLinkedFoldersAlone)
-{
-    using UnixName = char*(__cdecl*)(const WCHAR*);
-    auto unixName = reinterpret_cast<UnixName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!unixName) GTEST_SKIP() << "not under Wine";
-    test::TempDir dir;
-    tree::Make(dir.Path(), {"target/keep.txt=1", "tree/a=2"});
-    WCHAR wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, dir.Path(), -1, wide, MAX_PATH);
-    char* unixRoot = unixName(wide);
-    ASSERT_TRUE(unixRoot);
-    const std::string root = unixRoot;
-    HeapFree(GetProcessHeap(), 0, unixRoot);
-    RunHost("Z:\\bin\\ln -s " + root + "/target " + root + "/tree/link");
-    // Wine does not wait for host programs: look until the link shows.
-    DWORD attributes = INVALID_FILE_ATTRIBUTES;
-    for (int i = 0; i < 100 && attributes == INVALID_FILE_ATTRIBUTES; ++i) {
-        attributes = GetFileAttributesA(dir / "tree\\link");
-        if (attributes == INVALID_FILE_ATTRIBUTES) Sleep(50);
+// Host symbolic links are what Wine 8 shows as links to folders (directory
+// and reparse-point attributes); it makes none itself (CreateSymbolicLink
+// succeeds without a link, junctions are refused) and cannot remove one.
+class HostLinks {
+public:
+    explicit HostLinks(const CString& root) : m_root(UnixName(root)) {}
+    ~HostLinks()
+    {
+        for (const std::string& link : m_links) RunHost("Z:\\bin\\rm -f " + m_root + "/" + link);
     }
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        GTEST_SKIP() << "no folder link could be made";
+    bool Available() const { return !m_root.empty(); }
+    // link (relative, '/') to target (relative); false when none shows.
+    bool Make(const CString& root, const std::string& link, const std::string& target)
+    {
+        RunHost("Z:\\bin\\ln -s " + m_root + "/" + target + " " + m_root + "/" + link);
+        m_links.push_back(link);
+        CString windows = root + "\\" + link.c_str();
+        windows.Replace("/", "\\");
+        // Wine does not wait for host programs: look until the link shows.
+        DWORD attributes = INVALID_FILE_ATTRIBUTES;
+        for (int i = 0; i < 100 && attributes == INVALID_FILE_ATTRIBUTES; ++i) {
+            attributes = GetFileAttributesA(windows);
+            if (attributes == INVALID_FILE_ATTRIBUTES) Sleep(50);
+        }
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    }
 
-    char buf[1024] = "";
-    const bool failed = DeleteDirectory(dir / "tree", buf);
-    EXPECT_EQ(test::ReadBytes(dir / "target\\keep.txt"), "1");
-    // Wine cannot remove the link itself; Windows can.
-    if (failed)
-        EXPECT_EQ(std::string(buf), (dir / "tree\\link").c_str());
-    else
-        EXPECT_FALSE(test::Exists(dir / "tree"));
-    RunHost("Z:\\bin\\rm -f " + root + "/tree/link");
-    for (int i = 0; i < 100 && test::Exists(dir / "tree\\link"); ++i) Sleep(50);
+private:
+    static std::string UnixName(const CString& path)
+    {
+        using Fn = char*(__cdecl*)(const WCHAR*);
+        auto fn = reinterpret_cast<Fn>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+        if (!fn) return std::string();
+        WCHAR wide[MAX_PATH];
+        MultiByteToWideChar(CP_ACP, 0, path, -1, wide, MAX_PATH);
+        char* name = fn(wide);
+        if (!name) return std::string();
+        std::string out = name;
+        HeapFree(GetProcessHeap(), 0, name);
+        return out;
+    }
+    std::string m_root;
+    std::vector<std::string> m_links;
+};
+
+// A link to a folder, met inside the tree or given as the folder itself, is
+// removed as a link (Windows) or reported where it cannot be (Wine); the
+// folder it points at keeps everything.
+TEST(DirFuncTest, LinksAreNeverFollowed)
+{
+    const struct {
+        const char* name;
+        const char* path;   // given to the operation
+        bool clear;         // ClearDirectory, else DeleteDirectory
+        const char* link;   // the link the operation meets
+        bool refused;       // fails even where links can be removed
+    } cases[] = {
+        {"delete, link inside", "tree", false, "tree/link", false},
+        {"delete, folder is a link", "link", false, "link", false},
+        {"clear, link inside", "tree", true, "tree/link", false},
+        {"clear, folder is a link", "link", true, "link", true},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        tree::Make(dir.Path(), {"target/keep.txt=1", "target/sub/deep.txt=2", "tree/a=2"});
+        HostLinks links(dir.Path());
+        if (!links.Available()) GTEST_SKIP() << "not under Wine";
+        if (!links.Make(dir.Path(), c.link, "target")) GTEST_SKIP() << "no folder link could be made";
+
+        char buf[1024] = "untouched";
+        const CString path = dir / c.path;
+        const bool failed = c.clear ? ClearDirectory(path, buf) : DeleteDirectory(path, buf);
+        EXPECT_EQ(test::ReadBytes(dir / "target\\keep.txt"), "1") << c.name;
+        EXPECT_EQ(test::ReadBytes(dir / "target\\sub\\deep.txt"), "2") << c.name;
+        CString link = dir / c.link;
+        link.Replace("/", "\\");
+        const bool linkGone = !test::Exists(link);
+        if (c.refused || failed) {
+            EXPECT_TRUE(failed) << c.name;
+            EXPECT_EQ(std::string(buf), link.c_str()) << c.name;
+            EXPECT_FALSE(linkGone) << c.name;
+        } else {
+            EXPECT_TRUE(linkGone) << c.name;
+        }
+    }
 }
 
 } // namespace
