@@ -1,5 +1,6 @@
 #include "framework/CDialog.h"
 
+#include "framework/Boundary.h"
 #include "framework/CWinApp.h"
 
 namespace {
@@ -33,15 +34,28 @@ INT_PTR CALLBACK CDialog::DlgProc(HWND hwnd, UINT msg, WPARAM, LPARAM lParam)
     // this procedure answers FALSE to what the maps leave to the system.
     auto* dlg = reinterpret_cast<CDialog*>(lParam);
     if (!dlg->Attach(hwnd, true)) return TRUE;
-    return dlg->OnInitDialog();
+    bool done = false;
+    const BOOL result = fw::Guarded<BOOL>(TRUE, ::GetWindow(hwnd, GW_OWNER), true, [&] {
+        const BOOL r = dlg->OnInitDialog();
+        done = true;
+        return r;
+    });
+    // A dialog that could not set itself up ends unseen: closing it the
+    // usual way would save what it never loaded.
+    if (!done) ::EndDialog(hwnd, IDABORT);
+    return result;
 }
 
 LRESULT CALLBACK CDialog::MsgFilterProc(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == MSGF_DIALOGBOX) {
         MSG* msg = reinterpret_cast<MSG*>(lParam);
-        if (CWnd* wnd = FromHandlePermanent(::GetAncestor(msg->hwnd, GA_ROOT)); wnd && wnd->PreTranslateMessage(msg))
-            return 1;
+        HWND root = ::GetAncestor(msg->hwnd, GA_ROOT);
+        const bool eaten = fw::Guarded(false, root, fw::PersonWaits(msg->message), [&] {
+            CWnd* wnd = FromHandlePermanent(root);
+            return wnd && wnd->PreTranslateMessage(msg);
+        });
+        if (eaten) return 1;
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -1,5 +1,6 @@
 #include "framework/CWinApp.h"
 
+#include "framework/Boundary.h"
 #include "framework/CWnd.h"
 #include "framework/IniFile.h"
 #include "framework/MessageBox.h"
@@ -116,7 +117,10 @@ int AfxWinMain(HINSTANCE instance, const char* cmdLine, int cmdShow)
 {
     CWinApp* app = AfxGetApp();
     if (!app) return -1;
-    app->SetUp(instance, cmdLine, cmdShow);
-    if (!app->InitInstance()) return app->ExitInstance();
-    return app->Run();
+    // The process entry is a boundary too: a throw ends the run with a word.
+    return fw::Guarded(-1, nullptr, true, [&] {
+        app->SetUp(instance, cmdLine, cmdShow);
+        if (!app->InitInstance()) return app->ExitInstance();
+        return app->Run();
+    });
 }

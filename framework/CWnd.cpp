@@ -1,5 +1,6 @@
 #include "framework/CWnd.h"
 
+#include "framework/Boundary.h"
 #include "framework/CDataExchange.h"
 #include "framework/CFont.h"
 #include "framework/CWinApp.h"
@@ -71,8 +72,15 @@ LRESULT CALLBACK CWnd::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
     const MSG saved = wnd->m_msgCur;
     wnd->m_msgCur = MSG{hwnd, msg, wParam, lParam, 0, {}};
-    const LRESULT result = wnd->WindowProc(msg, wParam, lParam);
+    bool handled = false;
+    const LRESULT result = fw::Guarded<LRESULT>(0, ::GetAncestor(hwnd, GA_ROOT), fw::PersonWaits(msg), [&] {
+        const LRESULT r = wnd->WindowProc(msg, wParam, lParam);
+        handled = true;
+        return r;
+    });
     wnd->m_msgCur = saved;
+    // A paint that failed would otherwise be asked for again at once, forever.
+    if (!handled && msg == WM_PAINT) ::ValidateRect(hwnd, nullptr);
 
     if (msg == WM_NCDESTROY) {
         // The window is gone: the object outlives it, unattached.
@@ -80,7 +88,10 @@ LRESULT CALLBACK CWnd::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         wnd->m_pfnSuper = nullptr;
         if (super) ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
         wnd->Detach();
-        wnd->PostNcDestroy();
+        fw::Guarded(0, nullptr, false, [&] {
+            wnd->PostNcDestroy();
+            return 0;
+        });
     }
     return result;
 }
