@@ -86,7 +86,8 @@ WriterOptions WriterOptionsFor(const ZipCommand& command, Progress* progress)
     std::wstring base;
     ansi::ToWide(command.base, base);
     o.base = LongFolder(base);
-    o.encrypt = command.encrypt;
+    if (command.encrypt) o.encryption = command.aes ? Encryption::Aes256 : Encryption::Traditional;
+    o.utf8Names = command.utf8Names;
     o.password = command.password;
     o.threads = WorkerPool::DefaultThreads();
 #ifdef ZIP32J_FAULTS

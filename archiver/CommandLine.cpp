@@ -61,6 +61,8 @@ Status ParseCommand(const char* line, ZipCommand& command)
             if (c == 'q') command.quiet = true;
             else if (c == 'r') command.recurse = true;
             else if (c == 'S') command.includeHidden = true;
+            else if (c == 'A') command.aes = true;
+            else if (c == 'U') command.utf8Names = true;
             else if (c == 'P') {
                 command.encrypt = true;
                 if (k + 1 < w.text.size()) {

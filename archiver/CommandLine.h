@@ -6,7 +6,9 @@
 // doubled quote stands for one. A quoted word is never an option. Backslashes
 // are plain characters everywhere. Options: -q quiet, -r recurse into
 // folders, -S hidden and system files too, -P password (the next word, or the
-// rest of the same word); letters may be grouped (-qrS) or separate.
+// rest of the same word), -A AES-256 instead of the traditional encryption
+// (only with -P; alone it changes nothing), -U names in UTF-8 only; letters
+// may be grouped (-qrS, -qrSAUP pw) or separate.
 
 #include "archiver/Status.h"
 
@@ -18,6 +20,8 @@ struct ZipCommand {
     bool recurse = false;
     bool includeHidden = false;
     bool encrypt = false;
+    bool aes = false;
+    bool utf8Names = false;
     std::string password;            // ANSI bytes, as typed
     std::string archive;             // ANSI path
     std::string base;                // ANSI folder, "" or ending in a backslash

@@ -31,14 +31,30 @@ std::string CommonExtras(const EntryRecord& e)
         body += e.unicodeName;
         s += Extra(kExtraUnicodePath, body);
     }
+    if (e.aes) {
+        std::string body;
+        Put16(body, kAesForm2);
+        body += "AE";
+        body += char(kAesStrength256);
+        Put16(body, e.method);
+        s += Extra(kExtraAes, body);
+    }
     return s;
+}
+
+uint16_t StoredMethod(const EntryRecord& e) { return e.aes ? kMethodAes : e.method; }
+uint32_t StoredCrc(const EntryRecord& e) { return e.aes ? 0 : e.crc; }
+uint16_t Needed(const EntryRecord& e, bool zip64)
+{
+    if (e.aes) return kVersionAes;
+    return zip64 ? kVersionZip64 : kVersionDefault;
 }
 
 bool CentralNeedsSizes64(const EntryRecord& e) { return e.large || e.size >= kMax32 || e.compressedSize >= kMax32; }
 
 } // namespace
 
-void SetEntryName(EntryRecord& e, const std::wstring& name)
+void SetEntryName(EntryRecord& e, const std::wstring& name, bool utf8)
 {
     bool ascii = true;
     for (wchar_t c : name) ascii = ascii && c < 0x80;
@@ -46,10 +62,10 @@ void SetEntryName(EntryRecord& e, const std::wstring& name)
     e.flags &= ~kFlagUtf8;
     if (ascii) {
         e.name.assign(name.begin(), name.end());
-    } else if (ansi::FromWide(name, e.name)) {
+    } else if (!utf8 && ansi::FromWide(name, e.name)) {
         e.unicodeName = ansi::ToUtf8(name);
     } else {
-        // No ANSI form: the exact name in UTF-8, flagged as such.
+        // Asked for, or no ANSI form: the exact name in UTF-8, flagged as such.
         e.name = ansi::ToUtf8(name);
         e.flags |= kFlagUtf8;
     }
@@ -69,12 +85,12 @@ std::string LocalHeader(const EntryRecord& e)
 
     std::string s;
     Put32(s, kLocalSig);
-    Put16(s, e.large ? kVersionZip64 : kVersionDefault);
+    Put16(s, Needed(e, e.large));
     Put16(s, e.flags);
-    Put16(s, e.method);
+    Put16(s, StoredMethod(e));
     Put16(s, e.dosTime);
     Put16(s, e.dosDate);
-    Put32(s, descriptor ? 0 : e.crc);
+    Put32(s, descriptor ? 0 : StoredCrc(e));
     Put32(s, e.large ? kMax32 : descriptor ? 0 : uint32_t(e.compressedSize));
     Put32(s, e.large ? kMax32 : descriptor ? 0 : uint32_t(e.size));
     Put16(s, uint16_t(e.name.size()));
@@ -98,16 +114,16 @@ std::string CentralRecord(const EntryRecord& e)
     }
     extra += CommonExtras(e);
 
-    const uint16_t needed = (sizes64 || offset64) ? kVersionZip64 : kVersionDefault;
+    const uint16_t needed = Needed(e, sizes64 || offset64);
     std::string s;
     Put32(s, kCentralSig);
     Put16(s, uint16_t(kHostDos << 8 | kVersionZip64));
     Put16(s, needed);
     Put16(s, e.flags);
-    Put16(s, e.method);
+    Put16(s, StoredMethod(e));
     Put16(s, e.dosTime);
     Put16(s, e.dosDate);
-    Put32(s, e.crc);
+    Put32(s, StoredCrc(e));
     Put32(s, sizes64 ? kMax32 : uint32_t(e.compressedSize));
     Put32(s, sizes64 ? kMax32 : uint32_t(e.size));
     Put16(s, uint16_t(e.name.size()));
@@ -124,7 +140,7 @@ std::string DataDescriptor(const EntryRecord& e)
 {
     std::string s;
     Put32(s, kDescriptorSig);
-    Put32(s, e.crc);
+    Put32(s, StoredCrc(e));
     if (e.large) {
         Put64(s, e.compressedSize);
         Put64(s, e.size);

@@ -14,12 +14,17 @@ inline uint32_t CrcByte(uint32_t crc, uint8_t b) { return CrcTable()[(crc ^ b) &
 
 } // namespace
 
-ZipCrypto::ZipCrypto(const std::string& password)
+ZipCrypto::ZipCrypto(const std::string& password) : m_password(password)
+{
+    Reset();
+}
+
+void ZipCrypto::Reset()
 {
     m_keys[0] = 0x12345678;
     m_keys[1] = 0x23456789;
     m_keys[2] = 0x34567890;
-    for (unsigned char c : password) Update(c);
+    for (unsigned char c : m_password) Update(c);
 }
 
 uint8_t ZipCrypto::Mask() const
@@ -35,7 +40,7 @@ void ZipCrypto::Update(uint8_t plain)
     m_keys[2] = CrcByte(m_keys[2], uint8_t(m_keys[1] >> 24));
 }
 
-void ZipCrypto::Encrypt(char* data, size_t size)
+void ZipCrypto::Run(char* data, size_t size)
 {
     for (size_t i = 0; i < size; ++i) {
         const uint8_t plain = uint8_t(data[i]);
@@ -44,12 +49,26 @@ void ZipCrypto::Encrypt(char* data, size_t size)
     }
 }
 
-Status ZipCrypto::Header(uint8_t check, std::string& header)
+Status ZipCrypto::Encrypt(char* data, size_t size)
 {
-    header.assign(zipfmt::kEncryptionHeader, '\0');
+    Run(data, size);
+    return Status();
+}
+
+Status ZipCrypto::Begin(const EntryRecord& r, std::string& header)
+{
+    Reset();
+    const uint8_t check = (r.flags & zipfmt::kFlagDescriptor) ? uint8_t(r.dosTime >> 8) : uint8_t(r.crc >> 24);
+    header.assign(kHeaderSize, '\0');
     ZIP_TRY(RandomBytes(&header[0], header.size() - 1));
     header.back() = char(check);
-    Encrypt(&header[0], header.size());
+    Run(&header[0], header.size());
+    return Status();
+}
+
+Status ZipCrypto::End(std::string& trailer)
+{
+    trailer.clear();
     return Status();
 }
 

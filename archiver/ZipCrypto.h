@@ -2,26 +2,35 @@
 // Traditional PKWARE encryption, the kind every unzip and Explorer open.
 // A byte stream cipher keyed by the password: encrypt in archive order.
 
-#include "archiver/Status.h"
+#include "archiver/EntryCipher.h"
+#include "archiver/ZipFormat.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-class ZipCrypto {
+class ZipCrypto : public EntryCipher {
 public:
     explicit ZipCrypto(const std::string& password);
 
-    // The 12-byte header that starts the entry's data: 11 random bytes and
-    // the check byte readers compare with the password's result.
-    Status Header(uint8_t check, std::string& header);
+    // Keys afresh from the password and makes the 12-byte header: 11 random
+    // bytes and the check byte readers compare with the password's result
+    // (the CRC's top byte, or the time's when the CRC follows the data).
+    Status Begin(const EntryRecord& r, std::string& header) override;
+    Status Encrypt(char* data, size_t size) override;
+    Status End(std::string& trailer) override;
+    size_t HeaderSize() const override { return kHeaderSize; }
+    size_t TrailerSize() const override { return 0; }
 
-    void Encrypt(char* data, size_t size);
+    static constexpr size_t kHeaderSize = zipfmt::kEncryptionHeader;
 
 private:
+    void Reset();
+    void Run(char* data, size_t size);
     uint8_t Mask() const;
     void Update(uint8_t plain);
 
+    std::string m_password;
     uint32_t m_keys[3];
 };
 

@@ -23,7 +23,7 @@ void Report(char* output, DWORD size, const std::string& text)
     output[clipped.size()] = '\0';
 }
 
-constexpr int kVersion = 100;  // 1.00
+constexpr int kVersion = 110;  // 1.10: -A (AES-256) and -U (UTF-8 names)
 
 // Both packing entry points: nothing thrown leaves the library, not even
 // from writing the reason out.

@@ -34,14 +34,19 @@ constexpr uint16_t kFlagUtf8 = 0x0800;
 
 constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
+constexpr uint16_t kMethodAes = 99;       // the real method is in the 0x9901 field
 
 constexpr uint16_t kVersionDefault = 20;  // deflate, folders, traditional encryption
 constexpr uint16_t kVersionZip64 = 45;
+constexpr uint16_t kVersionAes = 51;
 constexpr uint16_t kHostDos = 0;          // external attributes are DOS attributes
 
 constexpr uint16_t kExtraZip64 = 0x0001;
 constexpr uint16_t kExtraTimestamp = 0x5455;   // UTC modification time
 constexpr uint16_t kExtraUnicodePath = 0x7075; // UTF-8 name, tied to the stored name by CRC
+constexpr uint16_t kExtraAes = 0x9901;        // AES: form, vendor "AE", key strength, real method
+constexpr uint16_t kAesForm2 = 2;             // AE-2: no CRC stored
+constexpr uint8_t kAesStrength256 = 3;
 
 constexpr uint32_t kMax32 = 0xFFFFFFFFu;
 constexpr uint16_t kMax16 = 0xFFFFu;

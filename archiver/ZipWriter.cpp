@@ -3,7 +3,6 @@
 #include "archiver/Progress.h"
 #include "archiver/Reason.h"
 #include "archiver/SourceFile.h"
-#include "archiver/ZipCrypto.h"
 #include "archiver/ZipFormat.h"
 
 #include <libdeflate.h>
@@ -40,11 +39,11 @@ void SetEntryTimes(EntryRecord& r, FILETIME modified)
 ZipWriter::ZipWriter(OutputFile& out, const WriterOptions& options)
     : m_out(out), m_options(options), m_pool(options.threads, options.level)
 {
-    if (m_options.encrypt) m_crypto.reset(new ZipCrypto(m_options.password));
 }
 
 Status ZipWriter::Add(const std::vector<SourceEntry>& entries, std::vector<EntryRecord>& records)
 {
+    if (!m_cipher) ZIP_TRY(MakeEntryCipher(m_options.encryption, m_options.password, m_cipher));
     m_entries = &entries;
     m_records = &records;
     const size_t first = records.size();
@@ -53,7 +52,7 @@ Status ZipWriter::Add(const std::vector<SourceEntry>& entries, std::vector<Entry
     for (size_t i = 0; i < entries.size(); ++i) {
         const SourceEntry& source = entries[i];
         EntryRecord& r = records[first + i];
-        SetEntryName(r, source.name);
+        SetEntryName(r, source.name, m_options.utf8Names);
         r.attributes = source.attributes & kDosAttributes;
         if (source.folder) {
             SetEntryTimes(r, source.modified);
@@ -90,7 +89,7 @@ Status ZipWriter::ReadFile(size_t index, const SourceEntry& source)
     SetEntryTimes(r, file.Modified());
     r.size = file.Size();
     // The stored size may pass 4 GiB only with ZIP64 sizes in the local header.
-    r.large = file.Size() + kEncryptionHeader >= kMax32;
+    r.large = file.Size() + (m_cipher ? m_cipher->Overhead() : 0) >= kMax32;
 
     bool first = true;
     do {
@@ -133,11 +132,8 @@ Status ZipWriter::StartEntry(EntryRecord& r)
     ZIP_TRY(m_out.Write(m_current.header));
     m_current.dataStart = m_out.Position();
     if (r.flags & kFlagEncrypted) {
-        m_crypto.reset(new ZipCrypto(m_options.password));  // every entry starts from the password
-        // Without the CRC up front, readers check the password against the time instead.
-        const uint8_t check = (r.flags & kFlagDescriptor) ? uint8_t(r.dosTime >> 8) : uint8_t(r.crc >> 24);
         std::string header;
-        ZIP_TRY(m_crypto->Header(check, header));
+        ZIP_TRY(m_cipher->Begin(r, header));
         ZIP_TRY(m_out.Write(header));
         m_current.compressed = header.size();
     }
@@ -146,13 +142,19 @@ Status ZipWriter::StartEntry(EntryRecord& r)
 
 Status ZipWriter::WriteData(std::string& data)
 {
-    if (m_crypto) m_crypto->Encrypt(&data[0], data.size());
+    if (m_cipher) ZIP_TRY(m_cipher->Encrypt(&data[0], data.size()));
     m_current.compressed += data.size();
     return m_out.Write(data);
 }
 
 Status ZipWriter::FinishEntry(EntryRecord& r)
 {
+    if (r.flags & kFlagEncrypted) {
+        std::string trailer;
+        ZIP_TRY(m_cipher->End(trailer));
+        ZIP_TRY(m_out.Write(trailer));
+        m_current.compressed += trailer.size();
+    }
     r.compressedSize = m_current.compressed;
     r.crc = m_current.crc;
     if (r.flags & kFlagDescriptor) return m_out.Write(DataDescriptor(r));
@@ -193,14 +195,17 @@ Status ZipWriter::WriteOldest()
     m_ahead -= c.size;
     if (!c.status) return c.status;
     if (c.failed) return reason::Fail("圧縮に失敗しました", SourcePath(m_options.base, (*m_entries)[index]));
-    if (m_crypto) r.flags |= kFlagEncrypted;
+    if (m_cipher) {
+        r.flags |= kFlagEncrypted;
+        r.aes = m_options.encryption == Encryption::Aes256;
+    }
 
     if (c.first && c.last) {
         // The whole file is here: every field is known before the header.
         r.method = c.stored ? kMethodStored : kMethodDeflated;
         r.crc = c.crc;
         std::string& data = c.stored ? c.input : c.output;
-        r.compressedSize = data.size() + (m_crypto ? kEncryptionHeader : 0);
+        r.compressedSize = data.size() + (m_cipher ? m_cipher->Overhead() : 0);
         ZIP_TRY(StartEntry(r));
         ZIP_TRY(WriteData(data));
         m_current.header.clear();  // nothing to patch
@@ -211,7 +216,8 @@ Status ZipWriter::WriteOldest()
     if (c.first) {
         // The first piece decides: data it shows will not shrink is copied as it is.
         r.method = c.stored ? kMethodStored : kMethodDeflated;
-        if (m_crypto) r.flags |= kFlagDescriptor;
+        // The traditional check byte needs the CRC up front, or the descriptor.
+        if (m_cipher && !r.aes) r.flags |= kFlagDescriptor;
         ZIP_TRY(StartEntry(r));
     }
     m_current.crc = uint32_t(crc32_combine(m_current.crc, c.crc, z_off_t(c.size)));
@@ -227,7 +233,7 @@ Status ZipWriter::WriteOldest()
     }
     if (!c.last) return Status();
 
-    const uint64_t deflated = m_current.compressed - (m_crypto ? kEncryptionHeader : 0);
+    const uint64_t deflated = m_current.compressed - (m_cipher ? m_cipher->HeaderSize() : 0);
     if (r.method == kMethodDeflated && deflated >= m_current.size) return RewriteStored(r, (*m_entries)[index]);
     return FinishEntry(r);
 }

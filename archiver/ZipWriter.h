@@ -4,6 +4,7 @@
 // taken in order, encrypted and written. Records what the central directory
 // needs. Memory stays bounded whatever the file sizes.
 
+#include "archiver/EntryCipher.h"
 #include "archiver/EntryRecord.h"
 #include "archiver/OutputFile.h"
 #include "archiver/SourceTree.h"
@@ -17,8 +18,9 @@
 
 struct WriterOptions {
     std::wstring base;  // long base folder the entry names are relative to (LongFolder)
-    bool encrypt = false;
+    Encryption encryption = Encryption::None;
     std::string password;
+    bool utf8Names = false;  // names in UTF-8 only, flagged
     int level = 6;
     unsigned threads = 1;
     size_t aheadBytes = 8 * 1024 * 1024;  // input read ahead of the writer, at most
@@ -61,7 +63,7 @@ private:
     const std::vector<SourceEntry>* m_entries = nullptr;
     std::vector<EntryRecord>* m_records = nullptr;
     std::vector<FILETIME> m_opened;  // each file's time when it was read
-    std::unique_ptr<class ZipCrypto> m_crypto;
+    std::unique_ptr<EntryCipher> m_cipher;
     Current m_current;
     size_t m_ahead = 0;
     std::shared_ptr<Batch> m_open;  // filling up, not yet handed to the pool

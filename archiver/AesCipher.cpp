@@ -1,0 +1,127 @@
+#include "archiver/AesCipher.h"
+
+#include "archiver/ZipCrypto.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr size_t kStream = 64 * 1024;  // key stream made per call into the system
+
+bool Failed(NTSTATUS s) { return s < 0; }
+
+Status CryptoFail() { return Status::Fail("AES 暗号化に失敗しました"); }
+
+// Object memory the system wants for a key or hash of this algorithm.
+bool ObjectLength(BCRYPT_ALG_HANDLE alg, std::string& memory)
+{
+    DWORD length = 0, got = 0;
+    if (Failed(BCryptGetProperty(alg, BCRYPT_OBJECT_LENGTH, reinterpret_cast<PUCHAR>(&length), sizeof length, &got, 0)))
+        return false;
+    memory.assign(length, '\0');
+    return true;
+}
+
+PUCHAR Bytes(std::string& s) { return reinterpret_cast<PUCHAR>(s.empty() ? nullptr : &s[0]); }
+
+} // namespace
+
+AesCipher::AesCipher(const std::string& password) : m_password(password) {}
+
+AesCipher::~AesCipher()
+{
+    CloseEntry();
+    if (m_aes) BCryptCloseAlgorithmProvider(m_aes, 0);
+    if (m_hmac) BCryptCloseAlgorithmProvider(m_hmac, 0);
+    // The password stays in memory no longer than needed.
+    SecureZeroMemory(&m_password[0], m_password.size());
+}
+
+void AesCipher::CloseEntry()
+{
+    if (m_key) BCryptDestroyKey(m_key);
+    if (m_mac) BCryptDestroyHash(m_mac);
+    m_key = nullptr;
+    m_mac = nullptr;
+}
+
+Status AesCipher::Open()
+{
+    if (Failed(BCryptOpenAlgorithmProvider(&m_aes, BCRYPT_AES_ALGORITHM, nullptr, 0)) ||
+        Failed(BCryptSetProperty(m_aes, BCRYPT_CHAINING_MODE, reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_ECB)),
+                                 sizeof(BCRYPT_CHAIN_MODE_ECB), 0)) ||
+        Failed(BCryptOpenAlgorithmProvider(&m_hmac, BCRYPT_SHA1_ALGORITHM, nullptr, BCRYPT_ALG_HANDLE_HMAC_FLAG)) ||
+        !ObjectLength(m_aes, m_keyObject) || !ObjectLength(m_hmac, m_hashObject))
+        return CryptoFail();
+    return Status();
+}
+
+Status AesCipher::Begin(const EntryRecord&, std::string& header)
+{
+    CloseEntry();
+    header.assign(kSaltSize, '\0');
+    ZIP_TRY(RandomBytes(&header[0], kSaltSize));
+
+    uint8_t keys[2 * kKeySize + kVerifierSize];
+    std::string password = m_password;
+    if (Failed(BCryptDeriveKeyPBKDF2(m_hmac, Bytes(password), ULONG(password.size()),
+                                     reinterpret_cast<PUCHAR>(&header[0]), kSaltSize, kRounds, keys, sizeof keys, 0)))
+        return CryptoFail();
+    SecureZeroMemory(&password[0], password.size());
+    const bool ok =
+        !Failed(BCryptGenerateSymmetricKey(m_aes, &m_key, Bytes(m_keyObject), ULONG(m_keyObject.size()), keys, kKeySize, 0)) &&
+        !Failed(BCryptCreateHash(m_hmac, &m_mac, Bytes(m_hashObject), ULONG(m_hashObject.size()), keys + kKeySize,
+                                 kKeySize, 0));
+    header.append(reinterpret_cast<const char*>(keys + 2 * kKeySize), kVerifierSize);
+    SecureZeroMemory(keys, sizeof keys);
+    if (!ok) return CryptoFail();
+
+    std::memset(m_counter, 0, sizeof m_counter);
+    m_blocks.clear();
+    m_used = 0;
+    return Status();
+}
+
+Status AesCipher::Refill()
+{
+    m_blocks.resize(kStream);
+    for (size_t at = 0; at < kStream; at += 16) {
+        // The counter is little-endian and the first block uses 1.
+        for (int i = 0; i < 16 && ++m_counter[i] == 0; ++i) {
+        }
+        std::memcpy(&m_blocks[at], m_counter, 16);
+    }
+    ULONG done = 0;
+    if (Failed(BCryptEncrypt(m_key, Bytes(m_blocks), ULONG(kStream), nullptr, nullptr, 0, Bytes(m_blocks), ULONG(kStream),
+                             &done, 0)) ||
+        done != kStream)
+        return CryptoFail();
+    m_used = 0;
+    return Status();
+}
+
+Status AesCipher::Encrypt(char* data, size_t size)
+{
+    if (!m_key) return CryptoFail();
+    for (size_t at = 0; at < size;) {
+        if (m_used == m_blocks.size()) ZIP_TRY(Refill());
+        const size_t n = std::min(size - at, m_blocks.size() - m_used);
+        const char* stream = &m_blocks[m_used];
+        for (size_t i = 0; i < n; ++i) data[at + i] ^= stream[i];
+        at += n;
+        m_used += n;
+    }
+    if (size && Failed(BCryptHashData(m_mac, reinterpret_cast<PUCHAR>(data), ULONG(size), 0))) return CryptoFail();
+    return Status();
+}
+
+Status AesCipher::End(std::string& trailer)
+{
+    if (!m_mac) return CryptoFail();
+    uint8_t mac[20];
+    const bool ok = !Failed(BCryptFinishHash(m_mac, mac, sizeof mac, 0));
+    CloseEntry();
+    if (!ok) return CryptoFail();
+    trailer.assign(reinterpret_cast<const char*>(mac), kMacSize);
+    return Status();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The encryption stage of one entry's data: bytes before the data, the data
+// encrypted in archive order, bytes after it. Either form keys every entry
+// afresh from the password.
+
+#include "archiver/EntryRecord.h"
+#include "archiver/Status.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class EntryCipher {
+public:
+    virtual ~EntryCipher() = default;
+
+    // Starts an entry whose header fields are set (flags, method, CRC, time).
+    virtual Status Begin(const EntryRecord& r, std::string& header) = 0;
+    virtual Status Encrypt(char* data, size_t size) = 0;
+    // Ends the entry: what follows the data (may be nothing).
+    virtual Status End(std::string& trailer) = 0;
+
+    virtual size_t HeaderSize() const = 0;
+    virtual size_t TrailerSize() const = 0;
+    size_t Overhead() const { return HeaderSize() + TrailerSize(); }
+};
+
+enum class Encryption { None, Traditional, Aes256 };
+
+// The cipher for a form; null for None. password is in ANSI bytes.
+Status MakeEntryCipher(Encryption form, const std::string& password, std::unique_ptr<EntryCipher>& cipher);
