@@ -2,21 +2,18 @@
 
 #include "framework/AnsiText.h"
 #include "framework/MessageBox.h"
-
-#include <shellapi.h>
+#include "ui/CommandLineSplit.h"
 
 CommandLineProblem SplitCommandLine(const wchar_t* line, std::vector<CString>& items, CString& bad)
 {
     items.clear();
     bad.Empty();
-    int count = 0;
-    LPWSTR* args = CommandLineToArgvW(line && *line ? line : L"program", &count);
-    if (!args) return CommandLineProblem::NoItems;
+    const std::vector<std::wstring> args = SplitArguments(line ? line : L"");
     CommandLineProblem problem = CommandLineProblem::None;
-    for (int i = 1; i < count && problem == CommandLineProblem::None; ++i) {
-        if (!*args[i]) continue;
+    for (size_t i = 1; i < args.size() && problem == CommandLineProblem::None; ++i) {
+        if (args[i].empty()) continue;
         CString item;
-        if (!fw::ToAnsiExact(args[i], item))
+        if (!fw::ToAnsiExact(args[i].c_str(), item))
             problem = CommandLineProblem::NotInCodePage;
         else if (item.GetLength() > kMaxItemPath)
             problem = CommandLineProblem::TooLong;
@@ -25,7 +22,6 @@ CommandLineProblem SplitCommandLine(const wchar_t* line, std::vector<CString>& i
         else
             items.push_back(item);
     }
-    LocalFree(args);
     if (problem != CommandLineProblem::None) {
         items.clear();
         return problem;

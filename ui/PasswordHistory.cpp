@@ -3,10 +3,12 @@
 #include "framework/CComboBox.h"
 #include "framework/CListBox.h"
 #include "framework/CWinApp.h"
+#include "framework/Handles.h"
 #include "framework/RenameOver.h"
 #include "lib/OutFile.h"
 #include "lib/PathFunc.h"
 #include "res/resource.h"
+#include "ui/HistoryText.h"
 
 void RecordPass(std::vector<CString>& entries, const CString& password)
 {
@@ -61,11 +63,34 @@ CString HistoryFilePath()
     return PathToDirectoryPath(program) + name;
 }
 
+namespace {
+
+bool ReadAll(const char* path, std::string& bytes)
+{
+    CHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file.Valid() || !GetFileSizeEx(file.Get(), &size) || size.QuadPart >= (1LL << 31)) return false;
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+    DWORD got = 0;
+    return bytes.empty() || (ReadFile(file.Get(), &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr) && got == bytes.size());
+}
+
+} // namespace
+
 std::vector<CString> LoadHistory(const char* path)
 {
-    COutFile file(path);
+    // Opened as a line file first: that creates a missing file and refuses
+    // one that cannot be written, as every user of the history expects.
+    {
+        COutFile file(path);
+        if (!file.GetErrorMsg().IsEmpty()) return {};
+    }
+    // Then read in one pass: asking the line file for line n alone starts at
+    // the top each time, and a long history took minutes to load.
+    std::string bytes;
+    if (!ReadAll(path, bytes)) return {};
     std::vector<CString> entries;
-    for (int n = 1; n <= file.GetLineCount(); ++n) entries.push_back(file.ReadLineEx(1, n));
+    for (const std::string& entry : SplitHistory(bytes)) entries.push_back(CString(entry));
     return entries;
 }
 

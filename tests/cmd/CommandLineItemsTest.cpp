@@ -2,9 +2,12 @@
 // page 932 whole or not at all.
 #include "tests/support/TestSupport.h"
 #include "ui/CommandLineItems.h"
+#include "ui/CommandLineSplit.h"
 #include "framework/MessageBox.h"
 
 #include <gtest/gtest.h>
+
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -35,6 +38,37 @@ TEST(CommandLineItemsTest, SplitsAsWindowsSplitsArguments)
         EXPECT_EQ(items, r.items);
         EXPECT_EQ(bad, "");
     }
+}
+
+// Our splitter reads a line as the system's own does: tricky rows, then many
+// lines drawn from the characters that matter (the same every run).
+TEST(CommandLineItemsTest, SplitterAgreesWithTheSystem)
+{
+    std::vector<std::wstring> lines = {
+        L"p", L"p ", L"\"p q\" r", L"\"p\"r s", L" p q", L"p \"a\"\"b\"", L"p \"\"\"", L"p a\"\"\"\"b",
+        L"p \\\\\\\"x", L"p a\\\\", L"p \"a b", L"p \"\"\"\"\"\" x", L"p\t\ta\t", L"\"\" a",
+    };
+    const wchar_t alphabet[] = {L'a', L'表', L' ', L'\t', L'"', L'\\'};
+    unsigned state = 12345;
+    for (int n = 0; n < 100000; ++n) {
+        std::wstring line;
+        state = state * 1103515245u + 12345u;
+        const unsigned length = 1 + (state >> 16) % 14;
+        for (unsigned k = 0; k < length; ++k) {
+            state = state * 1103515245u + 12345u;
+            line += alphabet[(state >> 16) % 6];
+        }
+        lines.push_back(line);
+    }
+    for (const std::wstring& line : lines) {
+        int count = 0;
+        LPWSTR* system = CommandLineToArgvW(line.c_str(), &count);
+        ASSERT_TRUE(system);
+        const std::vector<std::wstring> expected(system, system + count);
+        LocalFree(system);
+        ASSERT_EQ(SplitArguments(line), expected) << ::testing::PrintToString(line);
+    }
+    EXPECT_TRUE(SplitArguments(L"").empty());
 }
 
 TEST(CommandLineItemsTest, RefusesWholeWhatItCannotPassOnIntact)

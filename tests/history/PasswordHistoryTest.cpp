@@ -1,3 +1,4 @@
+#include "lib/OutFile.h"
 #include "ui/PasswordHistory.h"
 #include "tests/support/TestSupport.h"
 
@@ -39,12 +40,29 @@ TEST(PasswordHistoryTest, LoadsEveryLineAsWritten)
         {"\r\nx\r\n\r\n", {"", "x", ""}},
         {"パス ワード\r\n表ソ能\r\n  blanks  \r\n", {"パス ワード", "表ソ能", "  blanks  "}},
         {"", {}},
+        {"a\r\r\nb\r", {"a\r", "b\r"}},
+        {"\r", {"\r"}},
+        {"x\ry\n\n", {"x\ry", ""}},
     };
     test::TempDir dir;
     for (const Row& r : rows) {
         test::WriteBytes(dir / "PassList.dat", r.bytes);
         EXPECT_EQ(LoadHistory(dir / "PassList.dat"), r.entries) << r.bytes;
+        // The line file counts the same lines.
+        EXPECT_EQ(COutFile(dir / "PassList.dat").GetLineCount(), static_cast<int>(r.entries.size())) << r.bytes;
     }
+}
+
+TEST(PasswordHistoryTest, ALongHistoryLoadsWhole)
+{
+    test::TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 50000; ++i) bytes += "pass" + std::to_string(i) + "\r\n";
+    test::WriteBytes(dir / "PassList.dat", bytes);
+    const List entries = LoadHistory(dir / "PassList.dat");
+    ASSERT_EQ(entries.size(), 50000u);
+    EXPECT_EQ(entries.front(), "pass0");
+    EXPECT_EQ(entries.back(), "pass49999");
 }
 
 TEST(PasswordHistoryTest, AMissingFileIsCreatedEmpty)
