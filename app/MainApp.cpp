@@ -3,6 +3,7 @@
 #include "framework/MessageBox.h"
 #include "pack/ZipItem.h"
 #include "res/resource.h"
+#include "ui/HelpPage.h"
 #include "ui/StartDialogs.h"
 
 #include <commctrl.h>
@@ -39,6 +40,8 @@ BOOL CMainApp::InitInstance()
     GetModuleFileNameA(m_hInstance, program, MAX_PATH);
     free(const_cast<char*>(m_pszProfileName));
     m_pszProfileName = _strdup(SettingsPathFor(program));
+    free(const_cast<char*>(m_pszHelpPagePath));
+    m_pszHelpPagePath = _strdup(HelpPagePathFor(program));
 
     RunStartDialog(m_lpCmdLine && *m_lpCmdLine ? StartDialog::Command : StartDialog::Main);
     return FALSE;

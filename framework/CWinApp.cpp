@@ -2,8 +2,11 @@
 
 #include "framework/Boundary.h"
 #include "framework/CWnd.h"
+#include "framework/HelpRoute.h"
 #include "framework/IniFile.h"
 #include "framework/MessageBox.h"
+#include "framework/ShellExecute.h"
+#include "framework/WinHelp.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +29,7 @@ CWinApp::~CWinApp()
     free(const_cast<char*>(m_pszExeName));
     free(const_cast<char*>(m_pszProfileName));
     free(const_cast<char*>(m_pszHelpFilePath));
+    free(const_cast<char*>(m_pszHelpPagePath));
     if (g_app == this) g_app = nullptr;
 }
 
@@ -70,7 +74,19 @@ int CWinApp::Run()
 void CWinApp::WinHelp(DWORD_PTR data, UINT command)
 {
     HWND owner = GetActiveWindow();
-    if (!::WinHelpA(owner, m_pszHelpFilePath, command, data)) AfxMessageBox("ヘルプを起動できませんでした。", MB_ICONEXCLAMATION | MB_OK);
+    switch (ChooseHelpRoute(m_pszHelpFilePath, m_pszHelpPagePath)) {
+    case HelpRoute::Classic:
+        if (FwWinHelp(owner, m_pszHelpFilePath, command, data)) return;
+        break;
+    case HelpRoute::Page:
+        // One page for every topic: a browser cannot be sent to a context number.
+        if (reinterpret_cast<INT_PTR>(FwShellExecute(owner, "open", m_pszHelpPagePath, nullptr, nullptr, SW_SHOWNORMAL)) > 32)
+            return;
+        break;
+    case HelpRoute::None:
+        break;
+    }
+    AfxMessageBox("ヘルプを起動できませんでした。", MB_ICONEXCLAMATION | MB_OK);
 }
 
 void CWinApp::OnHelp()

@@ -18,8 +18,9 @@ public:
     virtual BOOL InitInstance() { return TRUE; }
     virtual int Run();
     virtual int ExitInstance() { return 0; }
-    // Opens the program's help file (m_pszHelpFilePath); tells the user when
-    // the help engine fails.
+    // Opens the classic help file (m_pszHelpFilePath) when it exists, else
+    // the help page (m_pszHelpPagePath) in the user's browser; tells the user
+    // when neither can be opened.
     virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
     // The standard help command: the active window of this program (else the
     // main window) gets its WinHelp call.
@@ -42,6 +43,7 @@ public:
     const char* m_pszExeName = nullptr;      // module base name
     const char* m_pszProfileName = nullptr;  // settings file
     const char* m_pszHelpFilePath = nullptr; // program path with ".HLP"
+    const char* m_pszHelpPagePath = nullptr; // HTML help page; null: none
     const char* m_lpCmdLine = "";            // text after the program name
     HINSTANCE m_hInstance = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;

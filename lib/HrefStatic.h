@@ -14,6 +14,10 @@ public:
     CHrefStatic();
     ~CHrefStatic() override;
 
+    // A click opens target (a file or address, with the verb "open") instead
+    // of the text shown; empty: the text again.
+    void SetTarget(const char* target);
+
 protected:
     const MsgMap* GetMessageMap() const override;
     HBRUSH CtlColor(WPARAM hdc, LPARAM);
@@ -24,4 +28,5 @@ protected:
     CFont m_font;      // underlined copy of the control's font, made on first paint
                        // and then the control's font too
     HCURSOR m_hCursor;
+    CString m_target;
 };

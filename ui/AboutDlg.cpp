@@ -2,15 +2,23 @@
 
 #include "framework/CDataExchange.h"
 #include "res/resource.h"
+#include "ui/HelpPage.h"
 
 CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(IDD_ABOUTBOX, parent) {}
+
+BOOL CAboutDlg::OnInitDialog()
+{
+    const BOOL result = CDialog::OnInitDialog();
+    const CString page = HelpPagePath();
+    m_hrefHome.SetTarget(page);
+    m_hrefHelpHome.SetTarget(page);
+    return result;
+}
 
 void CAboutDlg::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Control(pDX, IDC_LINK_HOME, m_hrefHome);
     DDX_Control(pDX, IDC_LINK_HELP_HOME, m_hrefHelpHome);
-    DDX_Control(pDX, IDC_LINK_MAIL, m_hrefMail);
-    DDX_Control(pDX, IDC_LINK_HELP_MAIL, m_hrefHelpMail);
 }
 
 void AppendAboutItem(CWnd& dialog)

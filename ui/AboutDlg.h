@@ -1,5 +1,7 @@
 #pragma once
-// The about box (dialog 100): version, credits and four links.
+// The about box (dialog 100): version, credits, and two links to the help
+// page beside the program. The mail lines are plain text: the project has no
+// addresses yet.
 
 #include "framework/CDialog.h"
 #include "lib/HrefStatic.h"
@@ -10,12 +12,11 @@ public:
     explicit CAboutDlg(CWnd* parent = nullptr);
 
 protected:
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
-    CHrefStatic m_hrefHome;      // 1036: the author's home page
-    CHrefStatic m_hrefHelpHome;  // 1037: the help author's home page
-    CHrefStatic m_hrefMail;      // 1038: the author's mail address
-    CHrefStatic m_hrefHelpMail;  // 1039: the help author's mail address
+    CHrefStatic m_hrefHome;      // 1036: home page, for now the help page
+    CHrefStatic m_hrefHelpHome;  // 1037: the help page
 };
 
 // Appends a separator and the about item (string 101, command 16) to the

@@ -46,6 +46,8 @@ CHrefStatic::~CHrefStatic()
         DestroyCursor(m_hCursor);
 }
 
+void CHrefStatic::SetTarget(const char* target) { m_target = target ? target : ""; }
+
 const MsgMap* CHrefStatic::GetMessageMap() const
 {
     static const MsgMapEntry entries[] = {
@@ -87,7 +89,9 @@ BOOL CHrefStatic::OnSetCursor(WPARAM, LPARAM)
 void CHrefStatic::OnLButtonDown(WPARAM, LPARAM)
 {
     const CString text = GetWindowText();
-    if (PathIsURLA(text) == TRUE)
+    if (!m_target.IsEmpty())
+        FwShellExecute(nullptr, "open", m_target, nullptr, nullptr, SW_SHOWNORMAL);
+    else if (PathIsURLA(text) == TRUE)
         FwShellExecute(nullptr, nullptr, text, nullptr, nullptr, SW_SHOWNORMAL);
     else
         FwShellExecute(nullptr, "open", "mailto:" + text, nullptr, nullptr, SW_SHOWNORMAL);

@@ -1,5 +1,6 @@
 #include "app/MainApp.h"
 #include "tests/support/FakeArchiver.h"
+#include "ui/HelpPage.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,29 @@ TEST(MainAppTest, SettingsPathReplacesTheLastDot)
     EXPECT_EQ(SettingsPathFor("C:\\表\\Tarnel2.exe"), "C:\\表\\Tarnel2.ini");
     EXPECT_EQ(SettingsPathFor("C:\\Tools\\Tarnel"), "C:\\Tools\\Tarnel.ini");
     EXPECT_EQ(SettingsPathFor("C:\\v1.2\\Tarnel"), "C:\\v1.ini");
+}
+
+TEST(MainAppTest, TheHelpPageLiesBesideTheProgramWhateverItsName)
+{
+    const struct {
+        const char* program;
+        const char* page;
+    } rows[] = {
+        {"C:\\Tools\\Tarnel.exe", "C:\\Tools\\Tarnel.html"},
+        {"C:\\Tools\\Copy of Tarnel.exe", "C:\\Tools\\Tarnel.html"},
+        {"D:\\作業\\ソ表.exe", "D:\\作業\\Tarnel.html"},
+        {"Tarnel.exe", "Tarnel.html"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(HelpPagePathFor(r.program), r.page) << test::Utf8(r.program);
+
+    FakeArchiver fake;
+    StartRecorder app("");
+    app.InitInstance();
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    ASSERT_NE(app.m_pszHelpPagePath, nullptr);
+    EXPECT_EQ(CString(app.m_pszHelpPagePath), HelpPagePathFor(exe));
+    EXPECT_EQ(CString(app.m_pszHelpPagePath), HelpPagePath());
 }
 
 TEST(MainAppTest, AnUnusableArchiverEndsTheProgramWithItsMessage)

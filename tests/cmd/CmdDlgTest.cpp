@@ -463,6 +463,37 @@ TEST(CmdDlgTest, HelpOpensContext52)
     EXPECT_EQ(w.app.helps, expected);
 }
 
+TEST(CmdDlgTest, F1OpensThePageInTheBrowserUnlessAClassicHelpFileIsThere)
+{
+    for (bool classicThere : {false, true}) {
+        CmdWindow w;
+        const CString classic = w.dir / "Tarnel.HLP", page = w.dir / "Tarnel.html";
+        test::WriteBytes(page, "<p>");
+        if (classicThere) test::WriteBytes(classic, "help");
+        w.app.RealHelp(classic, page);
+        test::ShellExecutes().clear();
+        test::WinHelps().clear();
+        w.Run({w.File("a.txt")}, [&](test::Ui& ui, HWND h) {
+            HELPINFO info{sizeof info, HELPINFO_WINDOW, IDC_CMD_START, GetDlgItem(h, IDC_CMD_START), 0, {0, 0}};
+            SendMessageA(h, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+            ui.Close(h);
+        });
+        EXPECT_TRUE(test::MessageBoxes().empty()) << classicThere;
+        if (classicThere) {
+            EXPECT_TRUE(test::ShellExecutes().empty());
+            ASSERT_EQ(test::WinHelps().size(), 1u);
+            EXPECT_EQ(test::WinHelps()[0].file, std::string(classic));
+            EXPECT_EQ(test::WinHelps()[0].command, static_cast<UINT>(HELP_CONTEXT));
+            EXPECT_EQ(test::WinHelps()[0].data, 52u);
+        } else {
+            EXPECT_TRUE(test::WinHelps().empty());
+            ASSERT_EQ(test::ShellExecutes().size(), 1u);
+            EXPECT_EQ(test::ShellExecutes()[0].verb, "open");
+            EXPECT_EQ(test::ShellExecutes()[0].file, std::string(page));
+        }
+    }
+}
+
 TEST(CmdDlgTest, BrowseAndDropSetTheOutputFolder)
 {
     CmdWindow w;

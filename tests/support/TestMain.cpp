@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Each test starts with no recorded message boxes or shell executions, the
-// default answer and no write faults.
+// Each test starts with no recorded message boxes, shell executions or help
+// calls, the default answers and no write faults.
 class ResetMessageBoxes : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override
     {
         test::MessageBoxes().clear();
         test::ShellExecutes().clear();
+        test::SetShellExecuteAnswer(42);
+        test::WinHelps().clear();
+        test::SetWinHelpAnswer(TRUE);
         test::SetMessageBoxAnswer(IDOK);
         test::ResetWriteFaults();
     }

@@ -10,6 +10,8 @@ namespace {
 int g_answer = IDOK;
 long long g_writeBudget = -1;  // bytes still allowed before the faults; -1: no fault armed
 int g_writeFailures = 0;
+INT_PTR g_shellAnswer = 42;
+BOOL g_winHelpAnswer = TRUE;
 }
 
 TempDir::TempDir(const char* parent)
@@ -97,6 +99,16 @@ std::vector<ShellExecuteCall>& ShellExecutes()
     return calls;
 }
 
+void SetShellExecuteAnswer(INT_PTR answer) { g_shellAnswer = answer; }
+
+std::vector<WinHelpCall>& WinHelps()
+{
+    static std::vector<WinHelpCall> calls;
+    return calls;
+}
+
+void SetWinHelpAnswer(BOOL answer) { g_winHelpAnswer = answer; }
+
 std::string Utf8(const std::string& cp932)
 {
     const int wn = MultiByteToWideChar(932, 0, cp932.data(), static_cast<int>(cp932.size()), nullptr, 0);
@@ -140,5 +152,11 @@ extern "C" __declspec(dllexport) HINSTANCE FwShellExecuteHook(HWND owner, const 
 {
     test::ShellExecutes().push_back({owner, verb ? verb : "", verb != nullptr, file ? file : "",
                                      parameters ? parameters : "", directory ? directory : "", show});
-    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+    return reinterpret_cast<HINSTANCE>(test::g_shellAnswer);
+}
+
+extern "C" __declspec(dllexport) BOOL FwWinHelpHook(HWND owner, const char* file, UINT command, ULONG_PTR data)
+{
+    test::WinHelps().push_back({owner, file ? file : "", command, data});
+    return test::g_winHelpAnswer;
 }

@@ -62,6 +62,20 @@ struct ShellExecuteCall {
     int show;
 };
 std::vector<ShellExecuteCall>& ShellExecutes();
+// Result of the next shell executions (42, a success, unless set).
+void SetShellExecuteAnswer(INT_PTR answer);
+
+// Every call of the classic help engine (framework/WinHelp.h) comes here and
+// starts nothing.
+struct WinHelpCall {
+    HWND owner;
+    std::string file;
+    UINT command;
+    ULONG_PTR data;
+};
+std::vector<WinHelpCall>& WinHelps();
+// Result of the next help calls (TRUE unless set).
+void SetWinHelpAnswer(BOOL answer);
 
 // A CP932 literal printed readably in failure messages (as UTF-8).
 std::string Utf8(const std::string& cp932);

@@ -64,35 +64,27 @@ Colours AskColours(HWND dlg, HWND control)
     return c;
 }
 
-TEST(AboutDlgTest, LinksOpenWhatTheyShowThroughTheShell)
+TEST(AboutDlgTest, HomeAndHelpLinksOpenTheHelpPageThroughTheShell)
 {
-    const struct {
-        int id;
-        bool hasVerb;
-        const char* verb;
-        const char* file;
-    } links[] = {
-        {IDC_LINK_HOME, false, "", "https://example.com/"},
-        {IDC_LINK_HELP_HOME, false, "", "https://example.org/help/"},
-        {IDC_LINK_MAIL, true, "open", "mailto:dev@example.com"},
-        {IDC_LINK_HELP_MAIL, true, "open", "mailto:help@example.org"},
-    };
+    char program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    const std::string page = std::string(program).substr(0, std::string(program).rfind('\\') + 1) + "Tarnel.html";
     RunAbout([&](test::Ui& ui, HWND h) {
-        for (const auto& link : links) {
-            HWND control = GetDlgItem(h, link.id);
+        for (int id : {IDC_LINK_HOME, IDC_LINK_HELP_HOME}) {
+            HWND control = GetDlgItem(h, id);
             CWnd* object = CWnd::FromHandlePermanent(control);
-            ASSERT_NE(object, nullptr) << link.id;
+            ASSERT_NE(object, nullptr) << id;
             // Subclassed by this program's code, implemented in the library.
             EXPECT_EQ(ModuleOf(reinterpret_cast<void*>(GetWindowLongPtrA(control, GWLP_WNDPROC))), GetModuleHandleA(nullptr));
             EXPECT_EQ(ModuleOf(*reinterpret_cast<void**>(object)), GetModuleHandleA("Hobrin.dll"));
+            EXPECT_EQ(object->GetWindowText(), "Tarnel.html") << id;
 
             test::ShellExecutes().clear();
             Press(control);
-            ASSERT_EQ(test::ShellExecutes().size(), 1u) << link.id;
+            ASSERT_EQ(test::ShellExecutes().size(), 1u) << id;
             const test::ShellExecuteCall& call = test::ShellExecutes()[0];
-            EXPECT_EQ(call.hasVerb, link.hasVerb) << link.id;
-            EXPECT_EQ(call.verb, link.verb) << link.id;
-            EXPECT_EQ(call.file, link.file) << link.id;
+            EXPECT_EQ(call.verb, "open") << id;
+            EXPECT_EQ(call.file, page) << id;
             EXPECT_EQ(call.owner, nullptr);
             EXPECT_EQ(call.parameters, "");
             EXPECT_EQ(call.directory, "");
@@ -105,16 +97,51 @@ TEST(AboutDlgTest, LinksOpenWhatTheyShowThroughTheShell)
     });
 }
 
-TEST(AboutDlgTest, AnyOtherTextIsTakenForAMailAddress)
+TEST(AboutDlgTest, MailLinesWithoutAnAddressArePlainText)
 {
     RunAbout([&](test::Ui& ui, HWND h) {
-        for (const char* text : {"名前", "www.example.com", "dev@example.com"}) {
-            SetDlgItemTextA(h, IDC_LINK_HOME, text);
+        for (int id : {IDC_LINK_MAIL, IDC_LINK_HELP_MAIL}) {
+            HWND control = GetDlgItem(h, id);
+            ASSERT_NE(control, nullptr) << id;
+            char text[64] = {};
+            GetWindowTextA(control, text, sizeof text);
+            EXPECT_EQ(std::string(text), "（未定）") << test::Utf8(text);
+            EXPECT_EQ(std::string(text).find('@'), std::string::npos) << id;
+            EXPECT_EQ(CWnd::FromHandlePermanent(control), nullptr) << id;
+            EXPECT_FALSE(GetWindowLongPtrA(control, GWL_STYLE) & SS_NOTIFY) << id;
+            const Colours c = AskColours(h, control);
+            EXPECT_NE(c.text, RGB(0, 0, 255)) << id;
+            EXPECT_FALSE(c.font.lfUnderline) << id;
+            test::ShellExecutes().clear();
+            Press(control);
+            EXPECT_TRUE(test::ShellExecutes().empty()) << id;
+        }
+        ui.Close(h);
+    });
+}
+
+TEST(AboutDlgTest, ALinkWithoutTargetOpensItsTextAsAnAddressOrMail)
+{
+    const struct {
+        const char* text;
+        bool hasVerb;
+        const char* file;
+    } rows[] = {
+        {"https://example.net/tarnel/", false, "https://example.net/tarnel/"},
+        {"名前", true, "mailto:名前"},
+        {"www.example.com", true, "mailto:www.example.com"},
+        {"dev@example.com", true, "mailto:dev@example.com"},
+    };
+    RunAbout([&](test::Ui& ui, HWND h) {
+        static_cast<CHrefStatic*>(CWnd::FromHandlePermanent(GetDlgItem(h, IDC_LINK_HOME)))->SetTarget("");
+        for (const auto& r : rows) {
+            SetDlgItemTextA(h, IDC_LINK_HOME, r.text);
             test::ShellExecutes().clear();
             Press(GetDlgItem(h, IDC_LINK_HOME));
             ASSERT_EQ(test::ShellExecutes().size(), 1u);
-            EXPECT_EQ(test::ShellExecutes()[0].verb, "open");
-            EXPECT_EQ(test::ShellExecutes()[0].file, std::string("mailto:") + text) << test::Utf8(text);
+            EXPECT_EQ(test::ShellExecutes()[0].hasVerb, r.hasVerb) << test::Utf8(r.text);
+            EXPECT_EQ(test::ShellExecutes()[0].verb, r.hasVerb ? "open" : "") << test::Utf8(r.text);
+            EXPECT_EQ(test::ShellExecutes()[0].file, r.file) << test::Utf8(r.text);
         }
         ui.Close(h);
     });
@@ -123,7 +150,7 @@ TEST(AboutDlgTest, AnyOtherTextIsTakenForAMailAddress)
 TEST(AboutDlgTest, LinksDrawBlueAndUnderlinedAndOtherTextDoesNot)
 {
     RunAbout([&](test::Ui& ui, HWND h) {
-        HWND link = GetDlgItem(h, IDC_LINK_MAIL);
+        HWND link = GetDlgItem(h, IDC_LINK_HELP_HOME);
         LOGFONTA dialogFont{};
         GetObjectA(reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)), sizeof dialogFont, &dialogFont);
         ASSERT_FALSE(dialogFont.lfUnderline);

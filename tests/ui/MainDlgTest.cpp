@@ -374,6 +374,43 @@ TEST(MainDlgTest, HelpOpensTheContentsWhateverTheRequest)
     EXPECT_EQ(w.app.helps, expected);
 }
 
+TEST(MainDlgTest, HelpOpensThePageInTheBrowserUnlessAClassicHelpFileIsThere)
+{
+    for (bool classicThere : {false, true}) {
+        MainWindow w;
+        const CString classic = w.dir / "Tarnel.HLP", page = w.dir / "Tarnel.html";
+        test::WriteBytes(page, "<p>");
+        if (classicThere) test::WriteBytes(classic, "help");
+        w.app.RealHelp(classic, page);
+        test::ShellExecutes().clear();
+        test::WinHelps().clear();
+        w.Run([&](test::Ui& ui, HWND h) {
+            ui.Command(h, ID_HELP);
+            HELPINFO info{sizeof info, HELPINFO_WINDOW, IDC_PASS, GetDlgItem(h, IDC_PASS), 0, {0, 0}};
+            SendMessageA(h, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+            ui.Close(h);
+        });
+        EXPECT_TRUE(test::MessageBoxes().empty()) << classicThere;
+        if (classicThere) {
+            EXPECT_TRUE(test::ShellExecutes().empty());
+            ASSERT_EQ(test::WinHelps().size(), 2u);
+            for (const auto& call : test::WinHelps()) {
+                EXPECT_EQ(call.file, std::string(classic));
+                EXPECT_EQ(call.command, static_cast<UINT>(HELP_FINDER));
+                EXPECT_EQ(call.data, 0u);
+            }
+        } else {
+            EXPECT_TRUE(test::WinHelps().empty());
+            ASSERT_EQ(test::ShellExecutes().size(), 2u);
+            for (const auto& call : test::ShellExecutes()) {
+                EXPECT_EQ(call.verb, "open");
+                EXPECT_EQ(call.file, std::string(page));
+                EXPECT_EQ(call.show, SW_SHOWNORMAL);
+            }
+        }
+    }
+}
+
 TEST(MainDlgTest, AboutBoxOpensFromTheMenuAndTheSystemMenu)
 {
     MainWindow w;
