@@ -1,3 +1,4 @@
+#include "res/Version.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,10 @@ std::string FileVersion(const char* path)
 
 TEST(VersionTest, BothBinariesCarryTheirVersionRecords)
 {
-    EXPECT_EQ(FileVersion(Beside("Tarnel.exe")), "1.6.1.0");
+    char program[64];
+    wsprintfA(program, "%u.%u.%u.%u", TARNEL_VERSION_MAJOR, TARNEL_VERSION_MINOR, TARNEL_VERSION_PATCH, TARNEL_VERSION_BUILD);
+    EXPECT_EQ(FileVersion(Beside("Tarnel.exe")), program);
+    EXPECT_EQ(std::string(TARNEL_VERSION_TEXT) + ".0", program);
     EXPECT_EQ(FileVersion(Beside("Hobrin.dll")), "1.1.0.0");
 }
 

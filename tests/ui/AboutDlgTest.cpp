@@ -2,6 +2,7 @@
 // class lives in Hobrin.dll: each layer has its own copy of the window layer,
 // and the links must still get their clicks, cursor and colours.
 #include "lib/HrefStatic.h"
+#include "res/Version.h"
 #include "res/resource.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiDriver.h"
@@ -94,6 +95,20 @@ TEST(AboutDlgTest, HomeAndHelpLinksOpenTheHelpPageThroughTheShell)
         EXPECT_TRUE(IsWindow(h));
         ui.Click(h, IDOK);
         ui.WaitGone(h);
+    });
+}
+
+TEST(AboutDlgTest, ShowsTheProgramsVersion)
+{
+    RunAbout([&](test::Ui& ui, HWND h) {
+        bool found = false;
+        for (HWND child = GetWindow(h, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            char text[64] = {};
+            GetWindowTextA(child, text, sizeof text);
+            found = found || std::string(text) == "Tarnel Version " TARNEL_VERSION_TEXT;
+        }
+        EXPECT_TRUE(found);
+        ui.Close(h);
     });
 }
 
