@@ -56,24 +56,31 @@ Status AesCipher::Open()
     return Status();
 }
 
-Status AesCipher::Begin(const EntryRecord&, std::string& header)
+Status AesCipher::Prepare(std::string& keys) const
+{
+    keys.assign(kSaltSize + kDerived, '\0');
+    ZIP_TRY(RandomBytes(&keys[0], kSaltSize));
+    std::string password = m_password;  // the system wants it writable
+    const NTSTATUS s = BCryptDeriveKeyPBKDF2(m_hmac, Bytes(password), ULONG(password.size()), Bytes(keys), kSaltSize,
+                                             kRounds, Bytes(keys) + kSaltSize, kDerived, 0);
+    if (!password.empty()) SecureZeroMemory(&password[0], password.size());
+    if (Failed(s)) return CryptoFail();
+    return Status();
+}
+
+Status AesCipher::Begin(const EntryRecord&, std::string& keys, std::string& header)
 {
     CloseEntry();
-    header.assign(kSaltSize, '\0');
-    ZIP_TRY(RandomBytes(&header[0], kSaltSize));
-
-    uint8_t keys[2 * kKeySize + kVerifierSize];
-    std::string password = m_password;
-    if (Failed(BCryptDeriveKeyPBKDF2(m_hmac, Bytes(password), ULONG(password.size()),
-                                     reinterpret_cast<PUCHAR>(&header[0]), kSaltSize, kRounds, keys, sizeof keys, 0)))
-        return CryptoFail();
-    SecureZeroMemory(&password[0], password.size());
+    if (keys.size() != kSaltSize + kDerived) ZIP_TRY(Prepare(keys));
+    const PUCHAR derived = Bytes(keys) + kSaltSize;
     const bool ok =
-        !Failed(BCryptGenerateSymmetricKey(m_aes, &m_key, Bytes(m_keyObject), ULONG(m_keyObject.size()), keys, kKeySize, 0)) &&
-        !Failed(BCryptCreateHash(m_hmac, &m_mac, Bytes(m_hashObject), ULONG(m_hashObject.size()), keys + kKeySize,
+        !Failed(BCryptGenerateSymmetricKey(m_aes, &m_key, Bytes(m_keyObject), ULONG(m_keyObject.size()), derived, kKeySize, 0)) &&
+        !Failed(BCryptCreateHash(m_hmac, &m_mac, Bytes(m_hashObject), ULONG(m_hashObject.size()), derived + kKeySize,
                                  kKeySize, 0));
-    header.append(reinterpret_cast<const char*>(keys + 2 * kKeySize), kVerifierSize);
-    SecureZeroMemory(keys, sizeof keys);
+    header.assign(keys, 0, kSaltSize);
+    header.append(keys, kSaltSize + 2 * kKeySize, kVerifierSize);
+    SecureZeroMemory(&keys[0], keys.size());
+    keys.clear();
     if (!ok) return CryptoFail();
 
     std::memset(m_counter, 0, sizeof m_counter);

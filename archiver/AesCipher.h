@@ -25,7 +25,9 @@ public:
     // Opens the system's algorithms; call once before Begin.
     Status Open();
 
-    Status Begin(const EntryRecord& r, std::string& header) override;
+    // Salt and what PBKDF2 makes of it: AES key, HMAC key, verifier.
+    Status Prepare(std::string& keys) const override;
+    Status Begin(const EntryRecord& r, std::string& keys, std::string& header) override;
     Status Encrypt(char* data, size_t size) override;
     Status End(std::string& trailer) override;
     size_t HeaderSize() const override { return kSaltSize + kVerifierSize; }
@@ -36,6 +38,7 @@ public:
     static constexpr size_t kMacSize = 10;
     static constexpr size_t kKeySize = 32;
     static constexpr unsigned kRounds = 1000;
+    static constexpr size_t kDerived = 2 * kKeySize + kVerifierSize;
 
 private:
     Status Refill();

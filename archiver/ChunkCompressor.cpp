@@ -20,8 +20,8 @@ Status ReadSmallFile(const Chunk& chunk, std::string& data)
 
 } // namespace
 
-ChunkCompressor::ChunkCompressor(int level)
-    : m_deflate(libdeflate_alloc_compressor(level)), m_probe(libdeflate_alloc_compressor(1))
+ChunkCompressor::ChunkCompressor(int level, const EntryCipher* cipher)
+    : m_deflate(libdeflate_alloc_compressor(level)), m_probe(libdeflate_alloc_compressor(1)), m_cipher(cipher)
 {
 }
 
@@ -37,6 +37,8 @@ void ChunkCompressor::Compress(Chunk& chunk)
         chunk.status = ReadSmallFile(chunk, chunk.input);
         if (!chunk.status) return;
     }
+    // A failure leaves no keys: the writer makes them again and reports it.
+    if (m_cipher && chunk.first && !m_cipher->Prepare(chunk.keys)) chunk.keys.clear();
     chunk.crc = libdeflate_crc32(0, chunk.input.data(), chunk.input.size());
     chunk.stored = chunk.input.empty() || (chunk.input.size() >= kProbeFrom && LooksIncompressible(chunk.input));
     if (!chunk.stored) Deflate(chunk);

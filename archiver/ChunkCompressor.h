@@ -6,6 +6,7 @@
 // a small file is read whole by the thread that compresses it.
 
 #include "archiver/DeflatePieces.h"
+#include "archiver/EntryCipher.h"
 #include "archiver/SourceTree.h"
 #include "archiver/Status.h"
 
@@ -29,12 +30,15 @@ struct Chunk {
     uint32_t crc = 0;
     Status status;           // the small file could not be read
     bool failed = false;     // compression failed (or memory ran out)
+    std::string keys;        // the entry's key material, made ahead with its first piece
 };
 
 // One set of deflate states, reused for every piece a thread compresses.
+// With a cipher, the key material of each entry is made here too, so that
+// costly key derivation runs on every thread rather than on the writer's.
 class ChunkCompressor {
 public:
-    explicit ChunkCompressor(int level);
+    ChunkCompressor(int level, const EntryCipher* cipher);
     ~ChunkCompressor();
     ChunkCompressor(const ChunkCompressor&) = delete;
     ChunkCompressor& operator=(const ChunkCompressor&) = delete;
@@ -48,6 +52,7 @@ private:
     libdeflate_compressor* m_deflate;
     libdeflate_compressor* m_probe;  // fast level for the sample test
     PieceJoiner m_joiner;
+    const EntryCipher* m_cipher;
     std::string m_scratch;
 };
 

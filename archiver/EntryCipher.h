@@ -14,8 +14,16 @@ class EntryCipher {
 public:
     virtual ~EntryCipher() = default;
 
-    // Starts an entry whose header fields are set (flags, method, CRC, time).
-    virtual Status Begin(const EntryRecord& r, std::string& header) = 0;
+    // The entry's key material, made ahead on any thread (several at once):
+    // the costly part of Begin. "" when the form needs none.
+    virtual Status Prepare(std::string& keys) const
+    {
+        keys.clear();
+        return Status();
+    }
+    // Starts an entry whose header fields are set (flags, method, CRC, time),
+    // with keys from Prepare, or "" to make them now. Wipes keys.
+    virtual Status Begin(const EntryRecord& r, std::string& keys, std::string& header) = 0;
     virtual Status Encrypt(char* data, size_t size) = 0;
     // Ends the entry: what follows the data (may be nothing).
     virtual Status End(std::string& trailer) = 0;

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 
-WorkerPool::WorkerPool(unsigned threads, int level) : m_count(std::max(1u, threads)), m_level(level) {}
+WorkerPool::WorkerPool(unsigned threads, int level, const EntryCipher* cipher)
+    : m_count(std::max(1u, threads)), m_level(level), m_cipher(cipher)
+{
+}
 
 WorkerPool::~WorkerPool()
 {
@@ -53,7 +56,7 @@ void WorkerPool::Wait(const Batch& batch)
 
 void WorkerPool::Run(int level)
 {
-    ChunkCompressor compressor(level);
+    ChunkCompressor compressor(level, m_cipher);
     for (;;) {
         std::shared_ptr<Batch> batch;
         {

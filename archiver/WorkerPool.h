@@ -22,7 +22,8 @@ struct Batch {
 
 class WorkerPool {
 public:
-    WorkerPool(unsigned threads, int level);
+    // cipher (may be null) makes each entry's key material with its first piece.
+    WorkerPool(unsigned threads, int level, const EntryCipher* cipher);
     ~WorkerPool();  // batches not started are dropped; running ones finish first
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -40,6 +41,7 @@ private:
 
     unsigned m_count;
     int m_level;
+    const EntryCipher* m_cipher;
     // Slim locks: under Wine they wait without a round trip to the server.
     SRWLOCK m_lock = SRWLOCK_INIT;
     CONDITION_VARIABLE m_work = CONDITION_VARIABLE_INIT;

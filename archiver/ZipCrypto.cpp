@@ -55,7 +55,7 @@ Status ZipCrypto::Encrypt(char* data, size_t size)
     return Status();
 }
 
-Status ZipCrypto::Begin(const EntryRecord& r, std::string& header)
+Status ZipCrypto::Begin(const EntryRecord& r, std::string&, std::string& header)
 {
     Reset();
     const uint8_t check = (r.flags & zipfmt::kFlagDescriptor) ? uint8_t(r.dosTime >> 8) : uint8_t(r.crc >> 24);

@@ -16,7 +16,7 @@ public:
     // Keys afresh from the password and makes the 12-byte header: 11 random
     // bytes and the check byte readers compare with the password's result
     // (the CRC's top byte, or the time's when the CRC follows the data).
-    Status Begin(const EntryRecord& r, std::string& header) override;
+    Status Begin(const EntryRecord& r, std::string& keys, std::string& header) override;
     Status Encrypt(char* data, size_t size) override;
     Status End(std::string& trailer) override;
     size_t HeaderSize() const override { return kHeaderSize; }

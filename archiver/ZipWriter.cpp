@@ -37,13 +37,15 @@ void SetEntryTimes(EntryRecord& r, FILETIME modified)
 }
 
 ZipWriter::ZipWriter(OutputFile& out, const WriterOptions& options)
-    : m_out(out), m_options(options), m_pool(options.threads, options.level)
+    : m_out(out), m_options(options),
+      m_cipherStatus(MakeEntryCipher(options.encryption, options.password, m_cipher)),
+      m_pool(options.threads, options.level, m_cipher.get())
 {
 }
 
 Status ZipWriter::Add(const std::vector<SourceEntry>& entries, std::vector<EntryRecord>& records)
 {
-    if (!m_cipher) ZIP_TRY(MakeEntryCipher(m_options.encryption, m_options.password, m_cipher));
+    ZIP_TRY(m_cipherStatus);
     m_entries = &entries;
     m_records = &records;
     const size_t first = records.size();
@@ -124,7 +126,7 @@ Status ZipWriter::Queue(size_t index, std::unique_ptr<Chunk> chunk)
     return Status();
 }
 
-Status ZipWriter::StartEntry(EntryRecord& r)
+Status ZipWriter::StartEntry(EntryRecord& r, std::string& keys)
 {
     r.offset = m_out.Position();
     m_current = Current();
@@ -133,7 +135,7 @@ Status ZipWriter::StartEntry(EntryRecord& r)
     m_current.dataStart = m_out.Position();
     if (r.flags & kFlagEncrypted) {
         std::string header;
-        ZIP_TRY(m_cipher->Begin(r, header));
+        ZIP_TRY(m_cipher->Begin(r, keys, header));
         ZIP_TRY(m_out.Write(header));
         m_current.compressed = header.size();
     }
@@ -183,7 +185,7 @@ Status ZipWriter::WriteOldest()
     bool inlined = false;
     if (!p.batch->submitted && !m_pool.Started()) {
         // Everything fits one small batch: not worth a thread.
-        if (!m_inline) m_inline.reset(new ChunkCompressor(m_options.level));
+        if (!m_inline) m_inline.reset(new ChunkCompressor(m_options.level, m_cipher.get()));
         for (Chunk* chunk : p.batch->chunks) m_inline->Compress(*chunk);
         p.batch->submitted = p.batch->done = inlined = true;
         if (m_open == p.batch) m_open.reset();
@@ -206,7 +208,7 @@ Status ZipWriter::WriteOldest()
         r.crc = c.crc;
         std::string& data = c.stored ? c.input : c.output;
         r.compressedSize = data.size() + (m_cipher ? m_cipher->Overhead() : 0);
-        ZIP_TRY(StartEntry(r));
+        ZIP_TRY(StartEntry(r, c.keys));
         ZIP_TRY(WriteData(data));
         m_current.header.clear();  // nothing to patch
         m_current.crc = c.crc;
@@ -218,7 +220,7 @@ Status ZipWriter::WriteOldest()
         r.method = c.stored ? kMethodStored : kMethodDeflated;
         // The traditional check byte needs the CRC up front, or the descriptor.
         if (m_cipher && !r.aes) r.flags |= kFlagDescriptor;
-        ZIP_TRY(StartEntry(r));
+        ZIP_TRY(StartEntry(r, c.keys));
     }
     m_current.crc = uint32_t(crc32_combine(m_current.crc, c.crc, z_off_t(c.size)));
     m_current.size += c.size;
@@ -245,7 +247,8 @@ Status ZipWriter::RewriteStored(EntryRecord& r, const SourceEntry& source)
     r.method = kMethodStored;
     const uint32_t crc = m_current.crc;
     ZIP_TRY(m_out.Seek(r.offset));
-    ZIP_TRY(StartEntry(r));
+    std::string fresh;  // new keys: the data written before is another stream
+    ZIP_TRY(StartEntry(r, fresh));
     m_current.crc = crc;
     SourceFile file;
     const std::wstring path = SourcePath(m_options.base, source);

@@ -53,7 +53,7 @@ private:
     Status ReadFile(size_t index, const SourceEntry& source);
     Status Queue(size_t index, std::unique_ptr<Chunk> chunk);
     Status WriteOldest();
-    Status StartEntry(EntryRecord& r);
+    Status StartEntry(EntryRecord& r, std::string& keys);
     Status WriteData(std::string& data);
     Status FinishEntry(EntryRecord& r);
     Status RewriteStored(EntryRecord& r, const SourceEntry& source);
@@ -63,7 +63,8 @@ private:
     const std::vector<SourceEntry>* m_entries = nullptr;
     std::vector<EntryRecord>* m_records = nullptr;
     std::vector<FILETIME> m_opened;  // each file's time when it was read
-    std::unique_ptr<EntryCipher> m_cipher;
+    std::unique_ptr<EntryCipher> m_cipher;  // before the pool, whose threads use it
+    Status m_cipherStatus;
     Current m_current;
     size_t m_ahead = 0;
     std::shared_ptr<Batch> m_open;  // filling up, not yet handed to the pool
