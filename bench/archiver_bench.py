@@ -15,8 +15,11 @@ Python's zipfile at level 6; wall time (median of the runs), archive size,
 peak memory and the ratios. The small files are also set beside a floor
 (read_floor.exe: list the tree, open, read and close every file once, two
 threads), taking turns with ours. Then the append case: a 150 MB archive,
-and 20 small files added one call at a time. Every archive is checked with
-7z t.
+and 20 small files added one call at a time. Last, the main corpus with a
+password in both forms, ours and 7z's, taking turns: the traditional
+encryption and AES-256 (-A). Every archive is checked with 7z t.
+
+    --only password   runs the password comparison alone
 """
 
 import argparse
@@ -193,8 +196,8 @@ def win(path):
     return ("Z:" + os.path.abspath(path).replace("/", "\\")).encode("cp932")
 
 
-def zip_command(archive, base, item):
-    return b'-qrS "%s" "%s\\" "%s"' % (win(archive), win(base), item.encode("cp932"))
+def zip_command(archive, base, item, options=b"-qrS"):
+    return b'%s "%s" "%s\\" "%s"' % (options, win(archive), win(base), item.encode("cp932"))
 
 
 def measured(args, env=None):
@@ -249,8 +252,9 @@ class Wine:
         return statistics.median(times)
 
 
-def seven_zip_test(archive):
-    p = subprocess.run(["7z", "t", archive], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+def seven_zip_test(archive, password=None):
+    args = ["7z", "t", archive] + (["-p" + password] if password else [])
+    p = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     if p.returncode != 0:
         raise SystemExit("7z t failed for %s" % archive)
 
@@ -279,12 +283,21 @@ def main():
     ap.add_argument("--build", default=os.path.join(TOP, "build"))
     ap.add_argument("--repeat", type=int, default=3, help="runs per tool; the median counts (the machine may be shared)")
     ap.add_argument("--turns", type=int, default=5, help="turns of ours and the floor on the small files")
+    ap.add_argument("--only", choices=["password"], help="run one part alone")
     args = ap.parse_args()
 
     wine = Wine(args.build)
     for exe in ["zipcall.exe", "read_floor.exe"]:
         if not os.path.exists(os.path.join(wine.bin, exe)):
             raise SystemExit("build first: ./scripts/build")
+    if args.only == "password":
+        corpus = make_corpus(args.work)
+        out = os.path.join(args.work, "out-password")  # apart from a full run's
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        subprocess.run(["tar", "cf", "/dev/null", corpus], stderr=subprocess.DEVNULL)
+        password_forms(wine, corpus, out, wine.startup(), args.repeat)
+        return
     t = time.perf_counter()
     corpus = make_corpus(args.work)
     small = make_small_corpus(os.path.join(args.work, "small-corpus"))
@@ -415,6 +428,46 @@ def main():
     print("20 appends, one call each: %.2f s in one process (Wine start-up taken off); calls %.0f ms in all, "
           "%.1f ms median, peak %.1f MB" % (appends, sum(ms), statistics.median(ms), peak / MB))
     print("target: appends / creation = %.1f%% (< 15%%)" % (100.0 * appends / create))
+
+    password_forms(wine, corpus, out, startup, args.repeat)
+
+
+def password_forms(wine, corpus, out, startup, repeat):
+    """The main corpus with a password, traditional and AES-256, ours and 7z's
+    in turns, so a busy machine weighs on both forms alike."""
+    password = "Tarnel-bench-pw"
+    base, item = os.path.dirname(corpus), os.path.basename(corpus)
+    forms = [("traditional", b"-qrSP " + password.encode(), "-mem=ZipCrypto"),
+             ("AES-256", b"-qrSAP " + password.encode(), "-mem=AES256")]
+    results = {}
+    for _ in range(repeat):
+        for name, options, method in forms:
+            archive = os.path.join(out, "pw-%s.zip" % name)
+            if os.path.exists(archive):
+                os.unlink(archive)
+            wall, _, peak, _ = wine.zipcall([zip_command(archive, base, item, options)], out)
+            seven_zip_test(archive, password)
+            results.setdefault(("ours", name), []).append((wall - startup, os.path.getsize(archive), peak))
+            a = os.path.join(out, "pw-7z-%s.zip" % name)
+            if os.path.exists(a):
+                os.unlink(a)
+            w, rss = measured(["7z", "a", "-tzip", "-mx=5", "-mmt=2", method, "-p" + password, a, corpus])
+            seven_zip_test(a, password)
+            results.setdefault(("7z", name), []).append((w, os.path.getsize(a), rss))
+    print()
+    print("main corpus with a password (Wine start-up of %.2f s taken off ours; median of %d)" % (startup, repeat))
+    print("%-34s %9s %10s %9s" % ("tool, form", "wall s", "size MB", "peak MB"))
+    med = {}
+    for key, runs in results.items():
+        med[key] = (statistics.median(r[0] for r in runs), runs[-1][1], max(r[2] for r in runs))
+        label = "zip32j" if key[0] == "ours" else "7z -tzip -mx=5 -mmt=2"
+        print("%-34s %9.2f %10.2f %9.1f" % (label + ", " + key[1], med[key][0], med[key][1] / MB, med[key][2] / MB))
+    for tool in ["ours", "7z"]:
+        t = med[(tool, "AES-256")][0] / med[(tool, "traditional")][0]
+        s = med[(tool, "AES-256")][1] / med[(tool, "traditional")][1]
+        goal = tool == "ours"
+        print(ratio_line("%s: time AES-256 / traditional" % tool, t, "<= 1.25" if goal else "peer"))
+        print(ratio_line("%s: size AES-256 / traditional" % tool, s, "<= 1.001" if goal else "peer"))
 
 
 if __name__ == "__main__":
