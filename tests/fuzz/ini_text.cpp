@@ -18,16 +18,20 @@ const char* const kKeys[] = {"OutputMode", "Singles", "OutDir", "Tray", "Msg", "
 
 // A value the text can carry back unchanged: one line, no blanks around it,
 // not wrapped in quotes.
-std::string Storable(std::string v)
+std::string Storable(const std::string& v)
 {
     std::string out;
     for (char c : v)
         if (c != '\r' && c != '\n' && c != '\0') out += c;
-    const size_t b = out.find_first_not_of(" \t");
-    if (b == std::string::npos) return std::string();
-    out = out.substr(b, out.find_last_not_of(" \t") - b + 1);
-    if (out.size() >= 2 && out.front() == '"' && out.back() == '"') out.pop_back();
-    return out;
+    // The reader drops blanks around a value and then one pair of quotes,
+    // as profile readers do.
+    for (;;) {
+        const size_t b = out.find_first_not_of(" \t");
+        if (b == std::string::npos) return std::string();
+        out = out.substr(b, out.find_last_not_of(" \t") - b + 1);
+        if (out.size() < 2 || out.front() != '"' || out.back() != '"') return out;
+        out.erase(0, 1);
+    }
 }
 
 bool SameName(const char* a, const char* b)
