@@ -1,6 +1,7 @@
 // The password history and the output-folder drop field in the running main
 // window, worked with real messages.
 #include "res/resource.h"
+#include "tests/support/DropFiles.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiDriver.h"
 #include "tests/ui/TestApp.h"
@@ -200,6 +201,18 @@ TEST(HistoryWindowTest, AFolderDroppedOnTheOutputFieldBecomesTheOutputFolder)
 
         ui.Drop(field, {(dir / "隠し").c_str()});
         EXPECT_EQ(ui.Text(h, IDC_OUTDIR), dir / "隠し");
+
+        // A folder the code page cannot name is ignored: read narrow, "cafés"
+        // would have become its neighbour "cafes".
+        test::MakeDir(dir / "cafes");
+        wchar_t root[MAX_PATH] = {};
+        MultiByteToWideChar(CP_ACP, 0, dir.Path(), -1, root, MAX_PATH);
+        const std::wstring accented = std::wstring(root) + L"\\cafés";
+        ASSERT_TRUE(CreateDirectoryW(accented.c_str(), nullptr));
+        PostMessageA(field, WM_DROPFILES, reinterpret_cast<WPARAM>(test::MakeDropW({accented})), 0);
+        ui.Settle();
+        EXPECT_EQ(ui.Text(h, IDC_OUTDIR), dir / "隠し");
+        EXPECT_TRUE(test::MessageBoxes().empty());
         ui.Close(h);
     });
     EXPECT_EQ(w.app.Saved("OutputMode"), 1);
