@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include <new>
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,6 +10,7 @@ namespace test {
 
 namespace {
 int g_answer = IDOK;
+bool g_throwNext = false;
 long long g_writeBudget = -1;  // bytes still allowed before the faults; -1: no fault armed
 int g_writeFailures = 0;
 INT_PTR g_shellAnswer = 42;
@@ -85,6 +88,8 @@ std::vector<MessageBoxCall>& MessageBoxes()
 
 void SetMessageBoxAnswer(int answer) { g_answer = answer; }
 
+void ThrowFromNextMessageBox() { g_throwNext = true; }
+
 void FailWrites(long long afterBytes, int failures)
 {
     g_writeBudget = afterBytes;
@@ -129,6 +134,10 @@ extern "C" __declspec(dllexport) int FwMessageBoxHook(HWND owner, const char* te
     if (root) GetWindowTextA(root, title, sizeof title);
     test::MessageBoxes().push_back(
         {owner, text ? text : "", caption ? caption : "", type, root && IsWindowVisible(root), title});
+    if (test::g_throwNext) {
+        test::g_throwNext = false;
+        throw std::bad_alloc();
+    }
     return test::g_answer;
 }
 

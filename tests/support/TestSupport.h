@@ -42,6 +42,9 @@ struct MessageBoxCall {
 std::vector<MessageBoxCall>& MessageBoxes();
 // Answer given to the next boxes (IDOK unless set).
 void SetMessageBoxAnswer(int answer);
+// The next box, once recorded, throws std::bad_alloc into whoever showed it:
+// a fault injected into a handler.
+void ThrowFromNextMessageBox();
 
 // Write faults of the file classes (framework/WriteSeam.h): after
 // afterBytes more bytes have been written, the next `failures` writes fail

@@ -215,6 +215,31 @@ TEST(MainDlgTest, ADroppedNameTheCodePageLacksIsRefusedNamingIt)
     if (find != INVALID_HANDLE_VALUE) FindClose(find);
 }
 
+// A handler that throws fails its one operation: the window stays, the
+// person is told, and closing still saves every setting.
+TEST(MainDlgTest, AThrowInAHandlerLeavesTheWindowAndItsSettings)
+{
+    MainWindow w;
+    w.Run([&](test::Ui& ui, HWND h) {
+        test::MessageBoxes().clear();
+        test::ThrowFromNextMessageBox();
+        ui.SetText(h, IDC_FILENAME, "a:b");
+        HWND edit = GetDlgItem(h, IDC_FILENAME);
+        SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_FILENAME, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
+        ASSERT_EQ(test::MessageBoxes().size(), 2u);
+        EXPECT_EQ(test::MessageBoxes()[0].text, "ファイル名に使用できない文字が含まれています");
+        EXPECT_EQ(test::MessageBoxes()[1].text, "メモリが不足しているため、操作を中止しました");
+        EXPECT_EQ(test::MessageBoxes()[1].owner, h);
+        EXPECT_TRUE(IsWindow(h));
+        ui.Click(h, IDC_TRAY);
+        EXPECT_EQ(ui.Check(h, IDC_TRAY), BST_CHECKED);
+        ui.Close(h);
+    });
+    EXPECT_EQ(w.app.Saved("Tray"), 1);
+    EXPECT_EQ(w.app.Saved("OutputMode"), 3);
+    EXPECT_EQ(w.app.Saved("Rect_right"), 0);
+}
+
 TEST(MainDlgTest, SinglesToggleDisablesTheFileNameAtOnce)
 {
     MainWindow w;
