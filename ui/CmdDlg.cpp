@@ -7,6 +7,7 @@
 #include "lib/PathFunc.h"
 #include "pack/ArchiveName.h"
 #include "pack/FileNameCheck.h"
+#include "pack/MainSettings.h"
 #include "pack/OutputChecks.h"
 #include "pack/OutputMode.h"
 #include "pack/PackingState.h"
@@ -16,15 +17,6 @@
 #include "ui/PasswordHistory.h"
 
 #include <utility>
-
-namespace {
-
-const char kSection[] = "Main";
-
-// A hand-edited flag reads as set when it is anything but 0.
-BOOL Flag(CWinApp* app, const char* key) { return static_cast<int>(app->GetProfileInt(kSection, key, 0)) != 0; }
-
-} // namespace
 
 CCmdDlg::CCmdDlg(std::vector<CString> items, CWnd* parent)
     : CDialog(IDD_COMMAND, parent), m_nStatus(0), m_nOutputMode(kDefaultOutputMode), m_bMsg(FALSE), m_bTray(FALSE),
@@ -63,14 +55,14 @@ BOOL CCmdDlg::OnInitDialog()
 
     AppendAboutItem(*this);
 
-    CWinApp* app = AfxGetApp();
-    m_bSingles = Flag(app, "Singles");
-    m_bTray = Flag(app, "Tray");
-    m_nOutputMode = static_cast<int>(app->GetProfileInt(kSection, "OutputMode", kDefaultOutputMode));
-    m_bMsg = Flag(app, "Msg");
+    const MainSettings s = MainSettings::Load(AfxGetApp()->m_pszProfileName);
+    m_bSingles = s.singles;
+    m_bTray = s.tray;
+    m_nOutputMode = s.outputMode;
+    m_bMsg = s.msg;
 
     bool noDesktop = false;
-    const CString outDir = m_nOutputMode == OutputToFolder ? app->GetProfileString(kSection, "OutDir", "") : CString();
+    const CString outDir = m_nOutputMode == OutputToFolder ? s.outDir : CString();
     m_editOutDir.SetWindowText(
         ProposeCommandOutputFolder(m_nOutputMode, outDir, m_items.empty() ? "" : m_items[0].c_str(), &noDesktop));
     if (noDesktop) m_nStatus = kStatusNoDesktop;
@@ -156,11 +148,14 @@ void CCmdDlg::OnStart()
 void CCmdDlg::OnOK()
 {
     UpdateData(TRUE);
-    CWinApp* app = AfxGetApp();
-    if (m_nOutputMode == OutputToFolder) app->WriteProfileString(kSection, "OutDir", PathToDir(m_editOutDir.GetWindowText()));
-    app->WriteProfileInt(kSection, "Singles", m_bSingles ? 1 : 0);
-    app->WriteProfileInt(kSection, "Tray", m_bTray ? 1 : 0);
-    app->WriteProfileInt(kSection, "Msg", m_bMsg ? 1 : 0);
+    MainSettings s;
+    s.outputMode = m_nOutputMode;
+    s.outDir = PathToDir(m_editOutDir.GetWindowText());
+    s.singles = m_bSingles != FALSE;
+    s.tray = m_bTray != FALSE;
+    s.msg = m_bMsg != FALSE;
+    // A failure keeps the old file whole; as before, nothing is shown.
+    s.SaveCommandKeys(AfxGetApp()->m_pszProfileName);
 
     const CString password = m_comboPass.GetWindowText();
     if (!password.IsEmpty()) {

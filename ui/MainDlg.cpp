@@ -6,6 +6,7 @@
 #include "lib/BrowseFor.h"
 #include "lib/PathFunc.h"
 #include "pack/FileNameCheck.h"
+#include "pack/MainSettings.h"
 #include "pack/OutputMode.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
@@ -15,13 +16,7 @@
 
 namespace {
 
-const char kSection[] = "Main";
 const int kModeRadios[] = {IDC_OUT_FOLDER, IDC_OUT_BESIDE, IDC_OUT_DESKTOP};
-
-// A hand-edited flag reads as set when it is anything but 0.
-BOOL Flag(CWinApp* app, const char* key) { return static_cast<int>(app->GetProfileInt(kSection, key, 0)) != 0; }
-
-int Int(CWinApp* app, const char* key, int def) { return static_cast<int>(app->GetProfileInt(kSection, key, def)); }
 
 } // namespace
 
@@ -91,21 +86,18 @@ BOOL CMainDlg::OnInitDialog()
 
 void CMainDlg::ReadSettings()
 {
-    CWinApp* app = AfxGetApp();
+    const MainSettings s = MainSettings::Load(AfxGetApp()->m_pszProfileName);
     // A mode no radio stands for would leave all three clear while packing
     // goes to the desktop; show the desktop choice it really uses.
-    int mode = Int(app, "OutputMode", kDefaultOutputMode);
+    int mode = s.outputMode;
     if (mode < OutputToFolder || mode > OutputToDesktop) mode = OutputToDesktop;
     SetOutputMode(mode);
-    m_bSingles = Flag(app, "Singles");
-    m_editOutDir.SetWindowText(app->GetProfileString(kSection, "OutDir", ""));
-    m_bTray = Flag(app, "Tray");
-    m_rcWindow.top = Int(app, "Rect_top", 0);
-    m_rcWindow.bottom = Int(app, "Rect_bottom", 0);
-    m_rcWindow.left = Int(app, "Rect_left", 0);
-    m_rcWindow.right = Int(app, "Rect_right", 0);
-    m_bMsg = Flag(app, "Msg");
-    m_bAutoFinish = Flag(app, "AutoFinish");
+    m_bSingles = s.singles;
+    m_editOutDir.SetWindowText(s.outDir);
+    m_bTray = s.tray;
+    m_rcWindow = s.rect;
+    m_bMsg = s.msg;
+    m_bAutoFinish = s.autoFinish;
 }
 
 void CMainDlg::RestorePosition()
@@ -146,18 +138,16 @@ void CMainDlg::OnOK()
 
 void CMainDlg::OnCancel()
 {
-    CWinApp* app = AfxGetApp();
-    const CString outDir = PathToDir(m_editOutDir.GetWindowText());
-    app->WriteProfileInt(kSection, "OutputMode", GetOutputMode());
-    app->WriteProfileInt(kSection, "Singles", m_bSingles);
-    app->WriteProfileInt(kSection, "Tray", m_bTray);
-    app->WriteProfileInt(kSection, "Msg", m_bMsg);
-    app->WriteProfileInt(kSection, "AutoFinish", m_bAutoFinish);
-    app->WriteProfileString(kSection, "OutDir", outDir);
-    app->WriteProfileInt(kSection, "Rect_top", m_rcWindow.top);
-    app->WriteProfileInt(kSection, "Rect_bottom", m_rcWindow.bottom);
-    app->WriteProfileInt(kSection, "Rect_left", m_rcWindow.left);
-    app->WriteProfileInt(kSection, "Rect_right", m_rcWindow.right);
+    MainSettings s;
+    s.outDir = PathToDir(m_editOutDir.GetWindowText());
+    s.outputMode = GetOutputMode();
+    s.singles = m_bSingles != FALSE;
+    s.tray = m_bTray != FALSE;
+    s.msg = m_bMsg != FALSE;
+    s.autoFinish = m_bAutoFinish != FALSE;
+    s.rect = m_rcWindow;
+    // A failure keeps the old file whole; as before, nothing is shown.
+    s.Save(AfxGetApp()->m_pszProfileName);
     WriteHistoryFile();
     CDialog::OnCancel();
 }

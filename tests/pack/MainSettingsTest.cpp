@@ -1,0 +1,114 @@
+#include "pack/MainSettings.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(MainSettingsTest, MissingFileGivesTheDefaults)
+{
+    test::TempDir dir;
+    const MainSettings s = MainSettings::Load(dir / "none.ini");
+    EXPECT_EQ(s.outputMode, 3);
+    EXPECT_FALSE(s.singles);
+    EXPECT_EQ(s.outDir, "");
+    EXPECT_FALSE(s.tray);
+    EXPECT_FALSE(s.msg);
+    EXPECT_FALSE(s.autoFinish);
+    EXPECT_EQ(s.rect.left | s.rect.top | s.rect.right | s.rect.bottom, 0);
+}
+
+TEST(MainSettingsTest, LoadsHandEditedValues)
+{
+    struct Row {
+        const char* text;  // lines of [Main]
+        int mode;
+        bool singles, tray, msg, autoFinish;
+        const char* outDir;
+    } rows[] = {
+        {"OutputMode=1\nSingles=1\nTray=1\nMsg=1\nAutoFinish=1\nOutDir=C:\\表\\ソ\n", 1, true, true, true, true, "C:\\表\\ソ"},
+        {"OutputMode=2\nSingles=0\nTray=0\nMsg=0\nAutoFinish=0\n", 2, false, false, false, false, ""},
+        // Any non-zero flag is set; an odd mode is kept for the caller to judge.
+        {"OutputMode=7\nSingles=-1\nTray=2\nMsg=x\n", 7, true, true, false, false, ""},
+        {"OutputMode=abc\n", 3, false, false, false, false, ""},
+    };
+    for (const Row& r : rows) {
+        test::TempDir dir;
+        const CString ini = dir / "a.ini";
+        test::WriteBytes(ini, std::string("[Main]\n") + r.text);
+        const MainSettings s = MainSettings::Load(ini);
+        const std::string what = test::Utf8(r.text);
+        EXPECT_EQ(s.outputMode, r.mode) << what;
+        EXPECT_EQ(s.singles, r.singles) << what;
+        EXPECT_EQ(s.tray, r.tray) << what;
+        EXPECT_EQ(s.msg, r.msg) << what;
+        EXPECT_EQ(s.autoFinish, r.autoFinish) << what;
+        EXPECT_EQ(s.outDir, r.outDir) << what;
+    }
+}
+
+MainSettings Sample()
+{
+    MainSettings s;
+    s.outputMode = 1;
+    s.singles = true;
+    s.outDir = "D:\\出力";
+    s.tray = false;
+    s.msg = true;
+    s.autoFinish = true;
+    s.rect = RECT{-5, 10, 300, 420};
+    return s;
+}
+
+TEST(MainSettingsTest, SaveWritesAllTenKeysInTheirOrderAndLoadsBack)
+{
+    test::TempDir dir;
+    const CString ini = dir / "a.ini";
+    ASSERT_FALSE(Sample().Save(ini));
+    EXPECT_EQ(test::ReadBytes(ini), "[Main]\r\nOutputMode=1\r\nSingles=1\r\nTray=0\r\nMsg=1\r\nAutoFinish=1\r\n"
+                                    "OutDir=D:\\出力\r\nRect_top=10\r\nRect_bottom=420\r\nRect_left=-5\r\nRect_right=300\r\n");
+    const MainSettings back = MainSettings::Load(ini);
+    EXPECT_EQ(back.outputMode, 1);
+    EXPECT_EQ(back.outDir, "D:\\出力");
+    EXPECT_EQ(back.rect.left, -5);
+    EXPECT_EQ(back.rect.bottom, 420);
+    EXPECT_TRUE(back.autoFinish);
+}
+
+TEST(MainSettingsTest, CommandKeysAreOnlySinglesTrayMsgAndOutDirInFolderMode)
+{
+    struct Row {
+        int mode;
+        const char* expected;
+    } rows[] = {
+        {1, "[Main]\r\nAutoFinish=0\r\nOutDir=D:\\出力\r\nSingles=1\r\nTray=0\r\nMsg=1\r\n"},
+        {2, "[Main]\r\nAutoFinish=0\r\nOutDir=old\r\nSingles=1\r\nTray=0\r\nMsg=1\r\n"},
+        {3, "[Main]\r\nAutoFinish=0\r\nOutDir=old\r\nSingles=1\r\nTray=0\r\nMsg=1\r\n"},
+    };
+    for (const Row& r : rows) {
+        test::TempDir dir;
+        const CString ini = dir / "a.ini";
+        test::WriteBytes(ini, "[Main]\r\nAutoFinish=0\r\nOutDir=old\r\n");
+        MainSettings s = Sample();
+        s.outputMode = r.mode;
+        ASSERT_FALSE(s.SaveCommandKeys(ini));
+        EXPECT_EQ(test::ReadBytes(ini), r.expected) << r.mode;
+    }
+}
+
+TEST(MainSettingsTest, AReadOnlyFileIsLeftAsItWasAndTheSaveFails)
+{
+    test::TempDir dir;
+    const CString ini = dir / "a.ini";
+    const std::string old = "[Main]\r\nSingles=0\r\n";
+    test::WriteBytes(ini, old);
+    ASSERT_TRUE(SetFileAttributesA(ini, FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(Sample().Save(ini));
+    EXPECT_TRUE(Sample().SaveCommandKeys(ini));
+    EXPECT_EQ(test::ReadBytes(ini), old);
+    SetFileAttributesA(ini, FILE_ATTRIBUTE_NORMAL);
+}
+
+} // namespace
