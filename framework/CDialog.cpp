@@ -27,6 +27,12 @@ INT_PTR CDialog::DoModal()
     return result;
 }
 
+BOOL CDialog::Create(HWND owner)
+{
+    return ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), owner, &CDialog::DlgProc,
+                                reinterpret_cast<LPARAM>(this)) != nullptr;
+}
+
 INT_PTR CALLBACK CDialog::DlgProc(HWND hwnd, UINT msg, WPARAM, LPARAM lParam)
 {
     if (msg != WM_INITDIALOG) return FALSE;

@@ -15,6 +15,10 @@ public:
     // system give the first control the focus.
     virtual BOOL OnInitDialog();
     void EndDialog(int result) { ::EndDialog(m_hWnd, result); }
+    // Makes the dialog modeless, hidden unless its template says visible;
+    // FALSE when it could not be made. DestroyWindow ends it. Its keys reach
+    // it through PreTranslateMessage while a modal dialog runs the loop.
+    BOOL Create(HWND owner);
 
     // IDOK: pull the controls, end with IDOK. IDCANCEL: end with IDCANCEL.
     virtual void OnOK();

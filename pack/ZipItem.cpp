@@ -1,6 +1,7 @@
 #include "pack/ZipItem.h"
 
 #include "framework/Handles.h"
+#include "archiver/ZipWithProgress.h"
 #include "lib/PathFunc.h"
 
 #include <cstring>
@@ -11,6 +12,11 @@ using ZipFn = int(WINAPI*)(HWND owner, const char* command, char* output, DWORD 
 using ZipGetVersionFn = int(WINAPI*)();
 
 const char kArchiverDll[] = "zip32j.dll";
+
+BOOL WINAPI ForwardProgress(void* user, ULONGLONG done, ULONGLONG total, const char* entry)
+{
+    return static_cast<ZipItemProgress*>(user)->OnZipProgress(done, total, entry ? entry : "") ? TRUE : FALSE;
+}
 
 bool NeedsQuotes(const char* s) { return std::strpbrk(s, " \t\"") != nullptr; }
 
@@ -47,15 +53,34 @@ bool BuildZipCommand(const char* source, const char* archive, const char* passwo
 
 bool ZipItem(const char* source, const char* archive, const char* password)
 {
+    CString reason;
+    bool stopped = false;
+    return ZipItem(source, archive, password, nullptr, reason, stopped);
+}
+
+bool ZipItem(const char* source, const char* archive, const char* password, ZipItemProgress* progress,
+             CString& reason, bool& stopped)
+{
+    reason.Empty();
+    stopped = false;
     CString command;
     if (!BuildZipCommand(source, archive, password, command)) return true;
 
     CModule dll(kArchiverDll);
     if (!dll) return true;
+    // Zip is looked up even when the progress entry exists: a library without
+    // it is refused, as it always was.
     auto zip = dll.Proc<ZipFn>("Zip");
     if (!zip) return true;
+    auto withProgress = progress ? dll.Proc<ZipWithProgressFn>(ZIP_WITH_PROGRESS_NAME) : nullptr;
     char output[1024] = {};
-    return zip(nullptr, command, output, sizeof output) != 0;
+    const int result = withProgress ? withProgress(nullptr, command, output, sizeof output, ForwardProgress, progress)
+                                    : zip(nullptr, command, output, sizeof output);
+    if (result == 0) return false;
+    output[sizeof output - 1] = '\0';
+    reason = output;
+    stopped = withProgress && result == kZipStopped;
+    return true;
 }
 
 bool CheckArchiver()

@@ -8,6 +8,23 @@
 // text holds it anywhere), encrypted when password is not empty.
 bool ZipItem(const char* source, const char* archive, const char* password);
 
+// What one archiver call reports while it packs, on the thread that called.
+class ZipItemProgress {
+public:
+    virtual ~ZipItemProgress() = default;
+    // done and total bytes of file data of this call; entry is the name
+    // being read ("" once everything is read). false asks the archiver to stop.
+    virtual bool OnZipProgress(unsigned long long done, unsigned long long total, const char* entry) = 0;
+};
+
+// ZipItem with progress and a way to stop through ZipWithProgress when the
+// library has it (progress may be null; without the export nothing is
+// reported and the call cannot be stopped). On failure reason holds the
+// archiver's text (empty when it gave none) and stopped tells whether the
+// call ended at progress's word. true on failure.
+bool ZipItem(const char* source, const char* archive, const char* password, ZipItemProgress* progress,
+             CString& reason, bool& stopped);
+
 // true when zip32j.dll is missing, lacks ZipGetVersion or is older than 25.
 bool CheckArchiver();
 

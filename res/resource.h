@@ -13,6 +13,7 @@
 #define IDD_MAIN            102
 #define IDD_ADD_HISTORY     135
 #define IDD_COMMAND         136
+#define IDD_PROGRESS        137
 #define IDR_MAIN_MENU       131
 #define IDI_MAIN            129
 #define IDI_BUSY            130
@@ -53,6 +54,14 @@
 #define IDC_CMD_FILENAME    1029
 #define IDC_CMD_PASS        1031
 #define IDC_CMD_MSG         1033
+
+// Progress window
+#define IDC_PROGRESS_ITEM     1040
+#define IDC_PROGRESS_FILE     1041
+#define IDC_PROGRESS_BAR      1042
+#define IDC_PROGRESS_PERCENT  1043
+#define IDC_PROGRESS_BYTES    1044
+#define IDC_PROGRESS_TIME     1045
 
 // About box links
 #define IDC_LINK_HOME       1036

@@ -10,8 +10,7 @@
 #include "pack/MainSettings.h"
 #include "pack/OutputChecks.h"
 #include "pack/OutputMode.h"
-#include "pack/PackingState.h"
-#include "pack/ZipItem.h"
+#include "pack/ProgressText.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
 #include "ui/PasswordHistory.h"
@@ -20,7 +19,7 @@
 
 CCmdDlg::CCmdDlg(std::vector<CString> items, CWnd* parent)
     : CDialog(IDD_COMMAND, parent), m_nStatus(0), m_nOutputMode(kDefaultOutputMode), m_bMsg(FALSE), m_bTray(FALSE),
-      m_bSingles(FALSE), m_items(std::move(items))
+      m_bSingles(FALSE), m_items(std::move(items)), m_run(*this, *this)
 {
     m_hIcon = AfxGetApp()->LoadIcon(IDI_MAIN);
 }
@@ -33,6 +32,8 @@ const MsgMap* CCmdDlg::GetMessageMap() const
         {WM_COMMAND, IDC_CMD_BROWSE, BN_CLICKED, fw::Handler<&CCmdDlg::OnBrowse>},
         {WM_COMMAND, IDC_CMD_SINGLES, BN_CLICKED, fw::Handler<&CCmdDlg::OnSingles>},
         {WM_COMMAND, IDC_CMD_FILENAME, EN_KILLFOCUS, fw::Handler<&CCmdDlg::OnKillFocusFileName>},
+        {CPackRun::kFinishedMessage, 0, 0, fw::Handler<&CCmdDlg::OnPackFinished>},
+        {CPackingState::kIconMessage, 0, 0, fw::Handler<&CCmdDlg::OnTrayIcon>},
         {},
     };
     static const MsgMap map{CDialog::GetMessageMap(), entries};
@@ -105,6 +106,7 @@ BOOL CCmdDlg::PreTranslateMessage(MSG* msg)
 
 void CCmdDlg::OnStart()
 {
+    if (m_run.Running()) return;
     UpdateData(TRUE);
     const CString password = m_comboPass.GetWindowText();
 
@@ -131,18 +133,47 @@ void CCmdDlg::OnStart()
         archives.push_back(archive);
     }
 
-    CPackingState busy(*this, *this, m_bTray);
-    busy.Begin();
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        if (ZipItem(m_items[i], archives[i], password)) {
-            busy.Restore();
-            FwMessageBox(m_hWnd, "圧縮エラーが発生しました", m_items[i], MB_ICONERROR | MB_OK);
-            return;
-        }
+    PackJob job;
+    job.items = m_items;
+    job.archives = std::move(archives);
+    job.password = password;
+    m_batchMsg = m_bMsg != FALSE;
+    if (m_run.Start(std::move(job), m_bTray != FALSE))
+        FwMessageBox(m_hWnd, "圧縮エラーが発生しました", m_items.empty() ? nullptr : m_items[0].c_str(), MB_ICONERROR | MB_OK);
+}
+
+void CCmdDlg::OnPackFinished(WPARAM, LPARAM)
+{
+    PackOutcome outcome;
+    if (!m_run.TakeOutcome(outcome)) return;
+    CPackingState& busy = *m_run.State();
+    if (outcome.result == PackOutcome::Packed) {
+        busy.RemoveIcon();
+        if (m_batchMsg) FwMessageBox(m_hWnd, "正常に終了しました", "完了", MB_OK);
+        m_run.EndState();
+        OnOK();
+        return;
     }
-    busy.RemoveIcon();
-    if (m_bMsg) FwMessageBox(m_hWnd, "正常に終了しました", "完了", MB_OK);
-    OnOK();
+    busy.Restore();
+    m_run.EndState();
+    if (outcome.result == PackOutcome::Failed) {
+        FwMessageBox(m_hWnd, FailureText(outcome.reason), m_items[outcome.packed], MB_ICONERROR | MB_OK);
+    } else {
+        const char* next = outcome.packed < m_items.size() ? m_items[outcome.packed].c_str() : nullptr;
+        FwMessageBox(m_hWnd, StoppedText(outcome.packed, m_items.size(), next), nullptr, MB_ICONINFORMATION | MB_OK);
+    }
+}
+
+void CCmdDlg::OnTrayIcon(WPARAM, LPARAM mouse) { m_run.OnIconMessage(mouse); }
+
+void CCmdDlg::OnCancel()
+{
+    if (m_run.Packing()) {
+        if (FwMessageBox(m_hWnd, "圧縮中です。中止して終了しますか？", nullptr, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+        // Waits until the archive being written is rolled back.
+        m_run.Abandon();
+    }
+    CDialog::OnCancel();
 }
 
 void CCmdDlg::OnOK()

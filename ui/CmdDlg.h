@@ -8,6 +8,7 @@
 #include "framework/CComboBox.h"
 #include "framework/CDialog.h"
 #include "ui/DragEdit.h"
+#include "ui/PackRun.h"
 
 #include <vector>
 
@@ -41,6 +42,8 @@ protected:
     BOOL OnInitDialog() override;
     // Saves the options and, with a password, the history; closes with IDOK.
     void OnOK() override;
+    // During a batch, asks first; saves nothing either way.
+    void OnCancel() override;
     const MsgMap* GetMessageMap() const override;
 
     void OnSysCommand(WPARAM id, LPARAM);
@@ -48,8 +51,13 @@ protected:
     void OnBrowse();
     void OnSingles();
     void OnKillFocusFileName();
+    void OnPackFinished(WPARAM, LPARAM);
+    void OnTrayIcon(WPARAM, LPARAM mouse);
 
 private:
     std::vector<CString> m_items;
     bool m_bCheckingName = false;  // OnStart is checking the file name
+    bool m_batchMsg = false;       // read when the batch started
+    // Last: its worker ends before any member it reports to goes.
+    CPackRun m_run;
 };

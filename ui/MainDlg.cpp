@@ -3,14 +3,19 @@
 #include "framework/CDataExchange.h"
 #include "framework/CPaintDC.h"
 #include "framework/CWinApp.h"
+#include "framework/MessageBox.h"
 #include "lib/BrowseFor.h"
 #include "lib/PathFunc.h"
+#include "pack/ArchiveName.h"
 #include "pack/FileNameCheck.h"
 #include "pack/MainSettings.h"
+#include "pack/OutputChecks.h"
 #include "pack/OutputMode.h"
+#include "pack/ProgressText.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
 #include "ui/AddHistoryDlg.h"
+#include "ui/CommandLineItems.h"
 #include "ui/PasswordHistory.h"
 #include "ui/WindowPlacement.h"
 
@@ -21,7 +26,8 @@ const int kModeRadios[] = {IDC_OUT_FOLDER, IDC_OUT_BESIDE, IDC_OUT_DESKTOP};
 } // namespace
 
 CMainDlg::CMainDlg(CWnd* parent)
-    : CDialog(IDD_MAIN, parent), m_bTray(FALSE), m_bMsg(FALSE), m_bAutoFinish(FALSE), m_rcWindow(), m_bSingles(FALSE)
+    : CDialog(IDD_MAIN, parent), m_bTray(FALSE), m_bMsg(FALSE), m_bAutoFinish(FALSE), m_rcWindow(), m_bSingles(FALSE),
+      m_run(*this, m_boxDrop)
 {
     m_hIcon = AfxGetApp()->LoadIcon(IDI_MAIN);
 }
@@ -41,6 +47,8 @@ const MsgMap* CMainDlg::GetMessageMap() const
         {WM_COMMAND, IDC_HISTORY_DELETE, BN_CLICKED, fw::Handler<&CMainDlg::OnHistoryDelete>},
         {WM_COMMAND, IDM_CLEAR_HISTORY, 0, fw::Handler<&CMainDlg::OnHistoryClear>},
         {WM_COMMAND, IDC_HISTORY, LBN_DBLCLK, fw::Handler<&CMainDlg::OnHistoryTake>},
+        {CPackRun::kFinishedMessage, 0, 0, fw::Handler<&CMainDlg::OnPackFinished>},
+        {CPackingState::kIconMessage, 0, 0, fw::Handler<&CMainDlg::OnTrayIcon>},
         {},
     };
     static const MsgMap map{CDialog::GetMessageMap(), entries};
@@ -69,6 +77,7 @@ BOOL CMainDlg::OnInitDialog()
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
+    m_boxDrop.m_onDrop = [this](std::vector<CString> items, const CString& bad) { OnItemsDropped(std::move(items), bad); };
     m_boxDrop.m_font.CreatePointFont(90, "ゴシック");
     m_boxDrop.SetFont(&m_boxDrop.m_font, TRUE);
 
@@ -138,6 +147,11 @@ void CMainDlg::OnOK()
 
 void CMainDlg::OnCancel()
 {
+    if (m_run.Packing()) {
+        if (FwMessageBox(m_hWnd, "圧縮中です。中止して終了しますか？", nullptr, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+        // Waits until the archive being written is rolled back.
+        m_run.Abandon();
+    }
     MainSettings s;
     s.outDir = PathToDir(m_editOutDir.GetWindowText());
     s.outputMode = GetOutputMode();
@@ -251,3 +265,74 @@ void CMainDlg::OnHistoryTake()
     m_strPass = m_listHistory.GetText(selected);
     UpdateData(FALSE);
 }
+
+void CMainDlg::OnItemsDropped(std::vector<CString> items, const CString& bad)
+{
+    if (m_run.Running()) return;
+    const HWND box = m_boxDrop.m_hWnd;
+    const int mode = GetOutputMode();  // pulls every control into the members
+
+    if (CheckDropOutputName(box, m_bSingles, m_strFileName)) return;
+    CString folder;
+    if (CheckDropOutputFolder(box, mode, m_editOutDir.GetWindowText(), folder)) return;
+    if (!bad.IsEmpty()) {
+        ReportCommandLineProblem(box, CommandLineProblem::NotInCodePage, bad);
+        return;
+    }
+    if (items.empty()) return;
+    if (mode == OutputBesideSource) folder = PathToDirectoryDir(items[0]);
+
+    // Every archive path is known before the first call, so a path that would
+    // be too long stops the batch before anything is written.
+    PackJob job;
+    for (const CString& item : items) {
+        CString archive;
+        if (ArchivePath(folder, BatchArchiveName(m_bSingles, item, m_strFileName), archive)) {
+            ReportLongArchivePath(box, archive);
+            return;
+        }
+        job.archives.push_back(archive);
+    }
+    job.items = std::move(items);
+    job.password = m_strPass;
+
+    // Read once: controls changed while it packs count for the next drop.
+    m_batchItems = job.items;
+    m_batchPassword = m_strPass;
+    m_batchMsg = m_bMsg != FALSE;
+    m_batchAutoFinish = m_bAutoFinish != FALSE;
+    if (m_run.Start(std::move(job), m_bTray != FALSE))
+        FwMessageBox(box, "圧縮エラーが発生しました", nullptr, MB_ICONERROR | MB_OK);
+}
+
+void CMainDlg::OnPackFinished(WPARAM, LPARAM)
+{
+    PackOutcome outcome;
+    if (!m_run.TakeOutcome(outcome)) return;
+    CPackingState& busy = *m_run.State();
+    const HWND box = m_boxDrop.m_hWnd;
+    if (outcome.result == PackOutcome::Packed) {
+        RecordPass(m_listHistory, m_batchPassword);
+        busy.RemoveIcon();
+        if (m_batchMsg) FwMessageBox(m_hWnd, "正常に終了しました", "完了", MB_OK);
+        if (m_batchAutoFinish) {
+            m_run.EndState();
+            SendMessage(WM_CLOSE);
+            return;
+        }
+        busy.Restore();
+        m_run.EndState();
+        ::SetFocus(GetDlgItem(IDC_PASS));
+        return;
+    }
+    busy.Restore();
+    m_run.EndState();
+    if (outcome.result == PackOutcome::Failed) {
+        FwMessageBox(box, FailureText(outcome.reason), nullptr, MB_ICONERROR | MB_OK);
+    } else {
+        const char* next = outcome.packed < m_batchItems.size() ? m_batchItems[outcome.packed].c_str() : nullptr;
+        FwMessageBox(box, StoppedText(outcome.packed, m_batchItems.size(), next), nullptr, MB_ICONINFORMATION | MB_OK);
+    }
+}
+
+void CMainDlg::OnTrayIcon(WPARAM, LPARAM mouse) { m_run.OnIconMessage(mouse); }

@@ -6,8 +6,11 @@
 
 #include "framework/CDialog.h"
 #include "framework/CListBox.h"
-#include "pack/DragBox.h"
+#include "ui/DragBox.h"
 #include "ui/DragEdit.h"
+#include "ui/PackRun.h"
+
+#include <vector>
 
 class CMainDlg : public CDialog {
 public:
@@ -54,6 +57,10 @@ protected:
     void OnHistoryDelete();
     void OnHistoryClear();
     void OnHistoryTake();
+    void OnPackFinished(WPARAM, LPARAM);
+    void OnTrayIcon(WPARAM, LPARAM mouse);
+    // The drop box's paths: checked, then packed on the batch's worker.
+    void OnItemsDropped(std::vector<CString> items, const CString& bad);
 
     // Password history: the file into m_listHistory when the window opens,
     // m_listHistory into the file when it closes.
@@ -63,4 +70,12 @@ protected:
 private:
     void ReadSettings();
     void RestorePosition();
+
+    // What the running batch was started with, for its end.
+    std::vector<CString> m_batchItems;
+    CString m_batchPassword;
+    bool m_batchMsg = false;
+    bool m_batchAutoFinish = false;
+    // Last: its worker ends before any member it reports to goes.
+    CPackRun m_run;
 };

@@ -46,7 +46,7 @@ TEST(DropPack, DroppedFolderIsPackedBesideIt)
         HWND main = ui.WaitDialog("Tarnel");
         ui.SetText(main, IDC_PASS, password.c_str());
         ui.Drop(GetDlgItem(main, IDC_DROPBOX), {source});
-        ui.Settle();
+        ui.WaitIdle(main);
         ui.Close(main);
     }, 60000);
     for (const auto& box : test::MessageBoxes()) ADD_FAILURE() << "message: " << test::Utf8(box.text);

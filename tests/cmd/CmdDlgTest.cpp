@@ -288,6 +288,7 @@ TEST(CmdDlgTest, ChecksStopTheBatchBeforeAnythingChanges)
             ui.SetText(h, IDC_CMD_OUTDIR, folder);
             ui.SetText(h, IDC_CMD_PASS, "pass");
             ui.Click(h, IDC_CMD_START);
+            ui.WaitIdle(h);
             ASSERT_EQ(test::MessageBoxes().size(), 1u) << r.name;
             const auto& box = test::MessageBoxes()[0];
             EXPECT_EQ(box.text.substr(0, r.text.size()), r.text) << r.name;
@@ -322,8 +323,13 @@ TEST(CmdDlgTest, AFailedItemStopsTheBatchAndGivesTheWindowBack)
         w.Run(items, [&](test::Ui& ui, HWND h) {
             ui.SetText(h, IDC_CMD_PASS, "pass");
             ui.Click(h, IDC_CMD_START);
+            ui.WaitIdle(h);
             ASSERT_EQ(test::MessageBoxes().size(), 1u) << tray << ::testing::PrintToString(Texts());
-            EXPECT_EQ(test::MessageBoxes()[0].text, "圧縮エラーが発生しました");
+            // The fixed line, then the archiver's reason naming the file.
+            const std::string text = test::MessageBoxes()[0].text;
+            EXPECT_EQ(text.substr(0, text.find('\n')), "圧縮エラーが発生しました");
+            EXPECT_NE(text.find('\n'), std::string::npos) << test::Utf8(text);
+            EXPECT_NE(text.find("無い 表.txt"), std::string::npos) << test::Utf8(text);
             EXPECT_EQ(test::MessageBoxes()[0].caption, missing.str());
             EXPECT_EQ(test::MessageBoxes()[0].type, static_cast<UINT>(MB_ICONERROR | MB_OK));
             // Shown again as it was, still open for another try.
@@ -531,8 +537,10 @@ TEST(CmdDlgTest, StartUpShowsTheDialogOnlyForUsablePaths)
                            HWND h = ui.WaitDialog("Tarnel");
                            EXPECT_EQ(ui.Text(h, IDC_CMD_OUTDIR), "");
                            ui.Click(h, IDC_CMD_START);
+                           ui.WaitIdle(h);
                            ui.SetText(h, IDC_CMD_FILENAME, "x");
                            ui.Click(h, IDC_CMD_START);
+                           ui.WaitIdle(h);
                            ui.Close(h);
                        });
         EXPECT_EQ(Texts(), (Texts({"出力ファイル名が設定されていません", "出力先が設定されていません"})));

@@ -7,6 +7,7 @@
 //                  name <output file name> | pass <password>
 //   DROP_RESULT    file that receives one line per message box, then the end
 //                  state:  box <type> <owner visible 0/1> <owner title> | <text> | <caption>
+//                          (line breaks of the text written as \n)
 //                          closed <0/1>  (the window ended by itself)
 //                          desktop <unix path of the desktop folder>
 #include "app/MainApp.h"
@@ -66,6 +67,7 @@ protected:
             ui.SetText(main, IDC_FILENAME, name.c_str());
             ui.SetText(main, IDC_PASS, password.c_str());
             ui.Drop(GetDlgItem(main, IDC_DROPBOX), drops);
+            ui.WaitIdle(main);
             held.clear();
             closedByItself = !IsWindow(main);
             if (!closedByItself) ui.Close(main);
@@ -89,9 +91,13 @@ TEST(DropDriver, DropsAndReports)
     app.InitInstance();
 
     std::string report;
+    const auto oneLine = [](std::string text) {
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.replace(at, 1, "\\n");
+        return text;
+    };
     for (const test::MessageBoxCall& box : test::MessageBoxes()) {
         report += "box " + std::to_string(box.type) + " " + (box.ownerRootVisible ? "1" : "0") + " " +
-                  test::Utf8(box.ownerRootTitle) + " | " + test::Utf8(box.text) + " | " + test::Utf8(box.caption) + "\n";
+                  test::Utf8(box.ownerRootTitle) + " | " + test::Utf8(oneLine(box.text)) + " | " + test::Utf8(box.caption) + "\n";
     }
     report += std::string("closed ") + (app.closedByItself ? "1" : "0") + "\n";
     report += "desktop " + UnixPath(GetDesktopFolder()) + "\n";

@@ -119,8 +119,9 @@ def run_drop(root, options, drops, name=None, password=None, locks=(), history=N
             if line.startswith("box "):
                 head, text, caption = line[4:].split(" | ")
                 kind, visible, title = head.split(" ", 2)
+                lines = text.split("\\n")
                 report["boxes"].append({"type": int(kind), "visible": visible == "1", "title": title,
-                                        "text": text, "caption": caption})
+                                        "text": lines[0], "reason": "\n".join(lines[1:]), "caption": caption})
             elif line.startswith("closed "):
                 report["closed"] = line[7:] == "1"
             elif line.startswith("desktop "):
@@ -202,6 +203,7 @@ def case_failure_mid_batch_singles(root):
     check(sorted(os.listdir(out)) == ["報告書.zip"], "nothing of the failing or later items: %s" % os.listdir(out))
     check([(b["text"], b["type"], b["title"], b["visible"]) for b in rep["boxes"]] ==
           [("圧縮エラーが発生しました", 0x10, "Tarnel", True)], "error after the window came back: %s" % rep["boxes"])
+    check("無い.txt" in rep["boxes"][0]["reason"], "the reason names the missing item: %s" % rep["boxes"])
     check(rep["closed"] is False, "a failed drop does not quit")
     check(history(root) == "old\r\n", "a failed drop leaves the history")
 
@@ -217,6 +219,7 @@ def case_failure_mid_batch_one_archive(root):
           "the shared archive keeps what was packed before the failure, whole")
     check(leftovers(out) == [], "no temporary file left: %s" % os.listdir(out))
     check([b["text"] for b in rep["boxes"]] == ["圧縮エラーが発生しました"], "error message: %s" % rep["boxes"])
+    check("表ソ能.txt" in rep["boxes"][0]["reason"], "the reason names the locked file: %s" % rep["boxes"])
 
 
 def case_quit_after_packing(root):

@@ -13,12 +13,14 @@ CString FakeFolder()
 }
 } // namespace
 
-FakeArchiver::FakeArchiver(Variant variant, int result, int version) : m_log(m_dir / "command.txt")
+FakeArchiver::FakeArchiver(Variant variant, int result, int version) : m_log(m_dir / "command.txt"), m_calls(m_dir / "calls.txt")
 {
-    static const char* const kFiles[] = {"fakezip.dll", "fakezip_nozip.dll", "fakezip_noversion.dll"};
+    static const char* const kFiles[] = {"fakezip.dll", "fakezip_nozip.dll", "fakezip_noversion.dll",
+                                         "fakezip_progress.dll"};
     if (variant != Missing) CopyFileA(FakeFolder() + kFiles[variant], m_dir / "zip32j.dll", FALSE);
     SetDllDirectoryA(m_dir.Path());
     SetEnvironmentVariableA("FAKEZIP_LOG", m_log);
+    SetEnvironmentVariableA("FAKEZIP_CALLS", m_calls);
     CString n;
     n.Format("%d", result);
     SetEnvironmentVariableA("FAKEZIP_RESULT", n);
@@ -29,7 +31,8 @@ FakeArchiver::FakeArchiver(Variant variant, int result, int version) : m_log(m_d
 FakeArchiver::~FakeArchiver()
 {
     SetDllDirectoryA(nullptr);
-    SetEnvironmentVariableA("FAKEZIP_LOG", nullptr);
+    for (const char* name : {"FAKEZIP_LOG", "FAKEZIP_CALLS", "FAKEZIP_REASON", "FAKEZIP_STEPS", "FAKEZIP_TOTAL", "FAKEZIP_HOLD"})
+        SetEnvironmentVariableA(name, nullptr);
 }
 
 } // namespace test

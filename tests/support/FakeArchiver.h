@@ -10,18 +10,21 @@ namespace test {
 
 class FakeArchiver {
 public:
-    enum Variant { Complete, WithoutZip, WithoutVersion, Missing };
+    enum Variant { Complete, WithoutZip, WithoutVersion, WithProgress, Missing };
 
     explicit FakeArchiver(Variant variant = Complete, int result = 0, int version = 100);
     ~FakeArchiver();
 
     std::string LastCommand() const { return ReadBytes(m_log); }
+    // Every command line since the start, one a line.
+    std::string Calls() const { return ReadBytes(m_calls); }
     bool Called() const { return Exists(m_log); }
     bool Loaded() const { return GetModuleHandleA("zip32j.dll") != nullptr; }
 
 private:
     TempDir m_dir;
     CString m_log;
+    CString m_calls;
 };
 
 } // namespace test

@@ -164,6 +164,20 @@ void Ui::WaitGone(HWND hwnd)
     WaitUntil("a window to close", [&] { return !IsWindow(hwnd); });
 }
 
+void Ui::WaitIdle(HWND dlg)
+{
+    WaitUntil("a batch to end", [&] {
+        if (!IsWindow(dlg)) return true;
+        char title[64] = {};
+        GetWindowTextA(dlg, title, sizeof title);
+        HWND box = GetDlgItem(dlg, 1000);  // the main window's drop box
+        return IsWindowVisible(dlg) && IsWindowEnabled(dlg) && std::strcmp(title, "処理中") != 0 &&
+               (!box || IsWindowEnabled(box));
+    });
+}
+
+void Ui::WaitFor(const char* what, const std::function<bool()>& done) { WaitUntil(what, done); }
+
 void Ui::Click(HWND dlg, int id)
 {
     PostMessageA(GetDlgItem(dlg, id), BM_CLICK, 0, 0);

@@ -36,6 +36,12 @@ public:
     HWND WaitDialog(const char* caption = nullptr, HWND except = nullptr);
     // Waits until hwnd no longer exists.
     void WaitGone(HWND hwnd);
+    // Waits until a batch that dlg packs on its worker has ended and been
+    // told: dlg gone, or shown and enabled again, its busy title and drop
+    // box (if any) back.
+    void WaitIdle(HWND dlg);
+    // Waits until done() holds.
+    void WaitFor(const char* what, const std::function<bool()>& done);
 
     // BM_CLICK on button id, posted; then Settle.
     void Click(HWND dlg, int id);

@@ -1,7 +1,7 @@
 #pragma once
 // How a window looks while a batch packs: hidden behind a notification-area
 // icon, or titled "処理中" with one of its controls (or itself) disabled.
-// Shared by the drop box and the command-line dialog.
+// Shared by the main window and the command-line dialog.
 
 #include "framework/CString.h"
 
@@ -22,6 +22,9 @@ public:
     void RemoveIcon();
     // Shows the window again as it was, and removes the icon if still there.
     void Restore();
+    // The icon's tip, while it is shown.
+    void SetTip(const char* tip);
+    bool Tray() const { return m_tray; }
 
     // Notification-area record of the batch.
     static constexpr UINT kIconId = 4578;

@@ -1,4 +1,4 @@
-#include "pack/PackingState.h"
+#include "ui/PackingState.h"
 
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
@@ -66,4 +66,13 @@ void CPackingState::Restore()
         m_window.SetWindowText(m_savedTitle);
         m_disable.EnableWindow(TRUE);
     }
+}
+
+void CPackingState::SetTip(const char* tip)
+{
+    if (!m_iconShown) return;
+    NOTIFYICONDATAA data = IconRecord(m_window.GetSafeHwnd());
+    data.uFlags = NIF_TIP;
+    lstrcpynA(data.szTip, tip, sizeof data.szTip);
+    Shell_NotifyIconA(NIM_MODIFY, &data);
 }

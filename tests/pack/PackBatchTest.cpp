@@ -1,0 +1,204 @@
+#include "pack/PackBatch.h"
+#include "tests/support/FakeArchiver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace {
+
+using test::FakeArchiver;
+
+// Records what the worker reports; hook runs on the worker at each report.
+class RecordingView : public IPackView {
+public:
+    std::function<void(const PackProgress&)> hook;
+
+    void OnPackProgress(const PackProgress& p) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_reports.push_back(p);
+        }
+        if (hook) hook(p);
+    }
+    void OnPackFinished(const PackOutcome& o) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_outcome = o;
+        ++m_finished;
+    }
+    std::vector<PackProgress> Reports()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_reports;
+    }
+    int Finished()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_finished;
+    }
+    PackOutcome Outcome()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_outcome;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<PackProgress> m_reports;
+    PackOutcome m_outcome;
+    int m_finished = 0;
+};
+
+PackJob Job(const test::TempDir& dir, std::initializer_list<const char*> names)
+{
+    PackJob job;
+    for (const char* name : names) {
+        job.items.push_back(dir / name);
+        job.archives.push_back(dir / "out");
+    }
+    return job;
+}
+
+size_t Lines(const std::string& text)
+{
+    size_t n = 0;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
+TEST(PackBatchTest, ProgressArrivesInOrderAndEveryItemIsPacked)
+{
+    for (FakeArchiver::Variant variant : {FakeArchiver::WithProgress, FakeArchiver::Complete}) {
+        FakeArchiver fake(variant);
+        test::TempDir dir;
+        test::WriteBytes(dir / "表.txt", std::string(300, 'a'));
+        test::MakeDir(dir / "ソ");
+        test::WriteBytes(dir / "ソ\\b.bin", std::string(700, 'b'));
+        RecordingView view;
+        CPackBatch batch;
+        ASSERT_FALSE(batch.Start(Job(dir, {"表.txt", "ソ"}), view));
+        batch.Wait();
+        EXPECT_FALSE(batch.Running());
+
+        ASSERT_EQ(view.Finished(), 1) << variant;
+        EXPECT_EQ(view.Outcome().result, PackOutcome::Packed) << variant;
+        EXPECT_EQ(view.Outcome().packed, 2u) << variant;
+        EXPECT_EQ(Lines(fake.Calls()), 2u) << variant;
+        EXPECT_NE(fake.Calls().find("\"表.txt\"\n"), std::string::npos) << variant;
+
+        const std::vector<PackProgress> reports = view.Reports();
+        ASSERT_FALSE(reports.empty());
+        bool sawEntry = false;
+        for (size_t i = 1; i < reports.size(); ++i) {
+            EXPECT_GE(reports[i].item, reports[i - 1].item) << variant << " #" << i;
+            EXPECT_GE(reports[i].done, reports[i - 1].done) << variant << " #" << i;
+            EXPECT_LE(reports[i].done, reports[i].total) << variant << " #" << i;
+            EXPECT_EQ(reports[i].items, 2u);
+            sawEntry |= reports[i].entry == "e1";
+        }
+        // The archiver's own totals replace the listing: 4000 bytes per call.
+        const unsigned long long expected = variant == FakeArchiver::WithProgress ? 8000 : 1000;
+        EXPECT_EQ(reports.back().done, expected) << variant;
+        EXPECT_EQ(reports.back().total, expected) << variant;
+        EXPECT_EQ(reports.back().path, dir / "ソ");
+        EXPECT_EQ(sawEntry, variant == FakeArchiver::WithProgress);
+    }
+}
+
+TEST(PackBatchTest, AStopInsideAnItemEndsTheBatchThere)
+{
+    FakeArchiver fake(FakeArchiver::WithProgress);
+    test::TempDir dir;
+    const CString hold = dir / "hold";
+    test::WriteBytes(hold, "");
+    SetEnvironmentVariableA("FAKEZIP_HOLD", hold);
+    RecordingView view;
+    CPackBatch batch;
+    // Stopped from the worker's own report, while the first call still runs.
+    int seen = 0;
+    view.hook = [&](const PackProgress& p) {
+        if (p.entry == "e1" && ++seen == 3) batch.Stop();
+    };
+    ASSERT_FALSE(batch.Start(Job(dir, {"a", "b"}), view));
+    batch.Wait();
+    EXPECT_EQ(view.Outcome().result, PackOutcome::Stopped);
+    EXPECT_EQ(view.Outcome().packed, 0u);
+    EXPECT_EQ(Lines(fake.Calls()), 1u);
+    EXPECT_EQ(seen, 3);
+}
+
+TEST(PackBatchTest, WithoutTheProgressEntryAStopTakesEffectBetweenItems)
+{
+    FakeArchiver fake(FakeArchiver::Complete);
+    test::TempDir dir;
+    RecordingView view;
+    CPackBatch batch;
+    view.hook = [&](const PackProgress&) { batch.Stop(); };
+    ASSERT_FALSE(batch.Start(Job(dir, {"a", "b", "c"}), view));
+    batch.Wait();
+    EXPECT_EQ(view.Outcome().result, PackOutcome::Stopped);
+    EXPECT_EQ(view.Outcome().packed, 1u);
+    EXPECT_EQ(Lines(fake.Calls()), 1u);
+}
+
+TEST(PackBatchTest, TheArchiversReasonPassesThroughUnchanged)
+{
+    const char reason[] = "読めません: C:\\資料\\表ソ.txt\r\n（別のプロセスが使用中です。）";
+    for (FakeArchiver::Variant variant : {FakeArchiver::WithProgress, FakeArchiver::Complete}) {
+        FakeArchiver fake(variant, 1);
+        test::TempDir dir;
+        test::WriteBytes(dir / "reason.txt", reason);
+        SetEnvironmentVariableA("FAKEZIP_REASON", dir / "reason.txt");
+        RecordingView view;
+        CPackBatch batch;
+        ASSERT_FALSE(batch.Start(Job(dir, {"a", "b"}), view));
+        batch.Wait();
+        EXPECT_EQ(view.Outcome().result, PackOutcome::Failed) << variant;
+        EXPECT_EQ(view.Outcome().packed, 0u) << variant;
+        EXPECT_EQ(view.Outcome().reason, reason) << variant;
+        EXPECT_EQ(Lines(fake.Calls()), 1u) << variant;
+    }
+}
+
+TEST(PackBatchTest, AFailureWithoutALibraryHasNoReasonAndABadJobIsRefused)
+{
+    FakeArchiver fake(FakeArchiver::Missing);
+    test::TempDir dir;
+    RecordingView view;
+    CPackBatch batch;
+    PackJob uneven = Job(dir, {"a"});
+    uneven.archives.clear();
+    EXPECT_TRUE(batch.Start(uneven, view));
+    EXPECT_TRUE(batch.Start(PackJob{}, view));
+    EXPECT_EQ(view.Finished(), 0);
+
+    ASSERT_FALSE(batch.Start(Job(dir, {"a"}), view));
+    EXPECT_TRUE(batch.Start(Job(dir, {"a"}), view));  // still running, or not yet waited for
+    batch.Wait();
+    EXPECT_EQ(view.Outcome().result, PackOutcome::Failed);
+    EXPECT_EQ(view.Outcome().reason, "");
+    EXPECT_EQ(view.Finished(), 1);
+}
+
+TEST(PackBatchTest, DestroyingARunningBatchStopsItAndWaits)
+{
+    FakeArchiver fake(FakeArchiver::WithProgress);
+    test::TempDir dir;
+    const CString hold = dir / "hold";
+    test::WriteBytes(hold, "");
+    SetEnvironmentVariableA("FAKEZIP_HOLD", hold);
+    RecordingView view;
+    {
+        CPackBatch batch;
+        ASSERT_FALSE(batch.Start(Job(dir, {"a"}), view));
+        for (int i = 0; i < 10000 && view.Reports().size() < 3; ++i) Sleep(1);
+    }
+    EXPECT_EQ(view.Finished(), 1);
+    EXPECT_EQ(view.Outcome().result, PackOutcome::Stopped);
+}
+
+} // namespace

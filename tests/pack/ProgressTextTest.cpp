@@ -1,0 +1,63 @@
+#include "pack/ProgressText.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProgressTextTest, PercentAndBytes)
+{
+    const unsigned long long kGiB = 1ull << 30;
+    struct Row {
+        unsigned long long done, total;
+        int permille;
+        const char* percent;
+        const char* bytes;
+    } rows[] = {
+        {0, 0, 0, "0%", "0 B / 0 B"},
+        {5, 0, 0, "0%", "5 B / 0 B"},
+        {1, 3, 333, "33%", "1 B / 3 B"},
+        {999, 1000, 999, "99%", "999 B / 1000 B"},
+        {1536, 1024 * 1024, 1, "0%", "1.5 KB / 1.0 MB"},
+        {7, 7, 1000, "100%", "7 B / 7 B"},
+        {9, 7, 1000, "100%", "9 B / 7 B"},
+        {kGiB * 3 / 2, kGiB * 3, 500, "50%", "1.50 GB / 3.00 GB"},
+        {~0ull - 1, ~0ull, 999, "99%", nullptr},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(ProgressPermille(r.done, r.total), r.permille) << r.done << "/" << r.total;
+        EXPECT_EQ(PercentText(r.done, r.total), r.percent) << r.done << "/" << r.total;
+        if (r.bytes) EXPECT_EQ(BytesText(r.done, r.total), r.bytes) << r.done << "/" << r.total;
+    }
+}
+
+TEST(ProgressTextTest, ElapsedAndRemaining)
+{
+    struct Row {
+        unsigned long long ms, done, total;
+        const char* text;
+    } rows[] = {
+        {0, 0, 100, "経過 0:00　残り --:--"},
+        {500, 50, 100, "経過 0:00　残り --:--"},    // too soon for a pace
+        {5000, 0, 100, "経過 0:05　残り --:--"},    // nothing done yet
+        {5000, 50, 100, "経過 0:05　残り 0:05"},
+        {10000, 25, 100, "経過 0:10　残り 0:30"},
+        {61000, 1, 60, "経過 1:01　残り 59:59"},
+        {3723000, 1, 2, "経過 1:02:03　残り 1:02:03"},
+        {2000, 100, 100, "経過 0:02　残り 0:00"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(TimeText(r.ms, r.done, r.total), r.text) << test::Utf8(r.text);
+}
+
+TEST(ProgressTextTest, StoppedAndFailureTexts)
+{
+    EXPECT_EQ(StoppedText(2, 5, "C:\\表\\c.txt"), "圧縮を中止しました\n圧縮済み: 2 / 5 件\n未圧縮: C:\\表\\c.txt ほか");
+    EXPECT_EQ(StoppedText(0, 1, "D:\\a"), "圧縮を中止しました\n圧縮済み: 0 / 1 件\n未圧縮: D:\\a");
+    EXPECT_EQ(StoppedText(3, 3, nullptr), "圧縮を中止しました\n圧縮済み: 3 / 3 件");
+    // The fixed first line stays byte for byte; the reason follows unchanged.
+    EXPECT_EQ(FailureText(""), "圧縮エラーが発生しました");
+    EXPECT_EQ(FailureText(nullptr), "圧縮エラーが発生しました");
+    EXPECT_EQ(FailureText("読めません: C:\\表.txt"), "圧縮エラーが発生しました\n読めません: C:\\表.txt");
+}
+
+} // namespace

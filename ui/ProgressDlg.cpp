@@ -1,0 +1,87 @@
+#include "ui/ProgressDlg.h"
+
+#include "pack/ProgressText.h"
+#include "res/resource.h"
+
+#include <commctrl.h>
+
+#include <utility>
+
+namespace {
+constexpr UINT_PTR kTimerId = 1;
+} // namespace
+
+CProgressDlg::CProgressDlg(std::function<void()> onTick, std::function<void()> onStop)
+    : CDialog(IDD_PROGRESS), m_onTick(std::move(onTick)), m_onStop(std::move(onStop))
+{
+}
+
+CProgressDlg::~CProgressDlg() { Close(); }
+
+const MsgMap* CProgressDlg::GetMessageMap() const
+{
+    static const MsgMapEntry entries[] = {
+        {WM_TIMER, 0, 0, fw::Handler<&CProgressDlg::OnTimer>},
+        {},
+    };
+    static const MsgMap map{CDialog::GetMessageMap(), entries};
+    return &map;
+}
+
+BOOL CProgressDlg::Open(HWND owner)
+{
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&icc);
+    return Create(owner);
+}
+
+void CProgressDlg::Close()
+{
+    if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+BOOL CProgressDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    ::SendDlgItemMessageA(m_hWnd, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, 1000);
+    ::SetTimer(m_hWnd, kTimerId, kTickMs, nullptr);
+    return TRUE;
+}
+
+void CProgressDlg::OnTimer(WPARAM id, LPARAM)
+{
+    if (id == kTimerId && m_onTick) m_onTick();
+}
+
+void CProgressDlg::Update(const PackProgress& p, unsigned long long elapsedMs)
+{
+    CString item;
+    if (p.items > 1)
+        item.Format("(%u/%u) %s", static_cast<unsigned>(p.item + 1), static_cast<unsigned>(p.items), p.path.c_str());
+    else
+        item = p.path;
+    ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_ITEM, item);
+    ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_FILE, p.entry);
+    ::SendDlgItemMessageA(m_hWnd, IDC_PROGRESS_BAR, PBM_SETPOS, ProgressPermille(p.done, p.total), 0);
+    ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_PERCENT, PercentText(p.done, p.total));
+    ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_BYTES, BytesText(p.done, p.total));
+    ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_TIME, TimeText(elapsedMs, p.done, p.total));
+}
+
+void CProgressDlg::ShowStopping() { ::EnableWindow(GetDlgItem(IDCANCEL), FALSE); }
+
+BOOL CProgressDlg::PreTranslateMessage(MSG* msg)
+{
+    // A modeless dialog's keys (Esc, Tab, Space) under another dialog's loop.
+    return ::IsDialogMessageA(m_hWnd, msg);
+}
+
+void CProgressDlg::OnOK()
+{
+    // Return does not stop a batch.
+}
+
+void CProgressDlg::OnCancel()
+{
+    if (m_onStop) m_onStop();
+}

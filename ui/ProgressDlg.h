@@ -1,0 +1,39 @@
+#pragma once
+// The progress window (dialog 137), modeless over the dialog that packs:
+// item and file being packed, a bar, percent, bytes, elapsed and remaining
+// time, and "中止" (Esc and the close box too). It shows figures it is
+// given and reports ticks and the stop; the batch lives elsewhere.
+
+#include "framework/CDialog.h"
+#include "pack/PackBatch.h"
+
+#include <functional>
+
+class CProgressDlg : public CDialog {
+public:
+    // onTick: every kTickMs while the window exists; onStop: 中止, Esc or close.
+    CProgressDlg(std::function<void()> onTick, std::function<void()> onStop);
+    ~CProgressDlg() override;
+
+    // Makes the window, hidden; FALSE when it could not be made.
+    BOOL Open(HWND owner);
+    void Close();
+    void Update(const PackProgress& progress, unsigned long long elapsedMs);
+    // After a stop was asked: the button stays pressed until the batch ends.
+    void ShowStopping();
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    static constexpr UINT kTickMs = 100;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    const MsgMap* GetMessageMap() const override;
+    void OnTimer(WPARAM, LPARAM);
+
+private:
+    std::function<void()> m_onTick;
+    std::function<void()> m_onStop;
+};

@@ -1,0 +1,42 @@
+#include "ui/TaskbarProgress.h"
+
+#include <shobjidl.h>
+
+CTaskbarProgress::~CTaskbarProgress()
+{
+    Clear();
+    if (m_list) m_list->Release();
+    if (m_comStarted) CoUninitialize();
+}
+
+bool CTaskbarProgress::Ready()
+{
+    if (!m_tried) {
+        m_tried = true;
+        m_comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        void* list = nullptr;
+        if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3, &list))) {
+            m_list = static_cast<ITaskbarList3*>(list);
+            if (FAILED(m_list->HrInit())) {
+                m_list->Release();
+                m_list = nullptr;
+            }
+        }
+    }
+    return m_list != nullptr;
+}
+
+void CTaskbarProgress::Set(HWND window, int permille)
+{
+    if (!window || !Ready()) return;
+    if (m_window && m_window != window) Clear();
+    m_window = window;
+    m_list->SetProgressState(window, TBPF_NORMAL);
+    m_list->SetProgressValue(window, static_cast<ULONGLONG>(permille), 1000);
+}
+
+void CTaskbarProgress::Clear()
+{
+    if (m_list && m_window && IsWindow(m_window)) m_list->SetProgressState(m_window, TBPF_NOPROGRESS);
+    m_window = nullptr;
+}
