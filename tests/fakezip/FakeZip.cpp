@@ -31,7 +31,7 @@ bool EnvText(const char* name, char* buf, DWORD size)
     return n > 0 && n < size;
 }
 
-void Record(const char* command)
+[[maybe_unused]] void Record(const char* command)
 {
     char log[MAX_PATH];
     if (EnvText("FAKEZIP_LOG", log, sizeof log)) {
@@ -49,7 +49,7 @@ void Record(const char* command)
     }
 }
 
-int Answer(char* output, DWORD size)
+[[maybe_unused]] int Answer(char* output, DWORD size)
 {
     if (output && size) output[0] = '\0';
     const int result = EnvInt("FAKEZIP_RESULT", 0);

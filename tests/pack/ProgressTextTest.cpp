@@ -27,7 +27,9 @@ TEST(ProgressTextTest, PercentAndBytes)
     for (const Row& r : rows) {
         EXPECT_EQ(ProgressPermille(r.done, r.total), r.permille) << r.done << "/" << r.total;
         EXPECT_EQ(PercentText(r.done, r.total), r.percent) << r.done << "/" << r.total;
-        if (r.bytes) EXPECT_EQ(BytesText(r.done, r.total), r.bytes) << r.done << "/" << r.total;
+        if (r.bytes) {
+            EXPECT_EQ(BytesText(r.done, r.total), r.bytes) << r.done << "/" << r.total;
+        }
     }
 }
 
