@@ -248,7 +248,10 @@ class FailureTest(CmdLineCase):
         self.assertEqual(r.code, 0, str(r))
         box = r.first("box")
         self.assertEqual(box[1], win(items[1]), str(r))
-        self.assertIn("圧縮エラーが発生しました", box[2:])
+        # The fixed line, then the archiver's reason naming the missing path.
+        text = box[-1].split("\\n")
+        self.assertEqual(text[0], "圧縮エラーが発生しました", str(r))
+        self.assertIn(win(items[1]), "\n".join(text[1:]), str(r))
         # The window is back as it was before the message appears (which
         # disables it, as any message box does its owner).
         self.assertEqual(r.first("during")[1:], ("Tarnel", "1", "0", "0"))
@@ -281,7 +284,9 @@ class ArchiverFailureTest(CmdLineCase):
         self.assertEqual(r.code, 0, str(r))
         box = r.first("box")
         self.assertEqual(box[1], win(items[1]), str(r))
-        self.assertIn("圧縮エラーが発生しました", box[2:])
+        text = box[-1].split("\\n")
+        self.assertEqual(text[0], "圧縮エラーが発生しました", str(r))
+        self.assertIn("束.zip", "\n".join(text[1:]), str(r))
         # Shown again from the notification area before the message.
         self.assertEqual(r.first("during")[1:], ("Tarnel", "1", "0", "0"))
         self.assertEqual(r.first("state")[1:], ("Tarnel", "1", "1", "0"))
