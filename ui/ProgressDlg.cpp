@@ -5,10 +5,19 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <utility>
 
 namespace {
 constexpr UINT_PTR kTimerId = 1;
+
+// Ten times a second: a text set again unchanged would flicker.
+void SetText(HWND dlg, int id, const char* text)
+{
+    char now[512] = {};
+    ::GetDlgItemTextA(dlg, id, now, sizeof now);
+    if (std::strcmp(now, text) != 0) ::SetDlgItemTextA(dlg, id, text);
+}
 } // namespace
 
 CProgressDlg::CProgressDlg(std::function<void()> onTick, std::function<void()> onStop)
@@ -60,12 +69,12 @@ void CProgressDlg::Update(const PackProgress& p, unsigned long long elapsedMs)
         item.Format("(%u/%u) %s", static_cast<unsigned>(p.item + 1), static_cast<unsigned>(p.items), p.path.c_str());
     else
         item = p.path;
-    ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_ITEM, item);
-    ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_FILE, p.entry);
+    SetText(m_hWnd, IDC_PROGRESS_ITEM, item);
+    SetText(m_hWnd, IDC_PROGRESS_FILE, p.entry);
     ::SendDlgItemMessageA(m_hWnd, IDC_PROGRESS_BAR, PBM_SETPOS, ProgressPermille(p.done, p.total), 0);
-    ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_PERCENT, PercentText(p.done, p.total));
-    ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_BYTES, BytesText(p.done, p.total));
-    ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_TIME, TimeText(elapsedMs, p.done, p.total));
+    SetText(m_hWnd, IDC_PROGRESS_PERCENT, PercentText(p.done, p.total));
+    SetText(m_hWnd, IDC_PROGRESS_BYTES, BytesText(p.done, p.total));
+    SetText(m_hWnd, IDC_PROGRESS_TIME, TimeText(elapsedMs, p.done, p.total));
 }
 
 void CProgressDlg::ShowStopping() { ::EnableWindow(GetDlgItem(IDCANCEL), FALSE); }
