@@ -32,6 +32,16 @@ void DDX_Check(CDataExchange* pDX, int id, BOOL& value)
     }
 }
 
+void DDX_CBIndex(CDataExchange* pDX, int id, int& index)
+{
+    HWND control = pDX->PrepareCtrl(id);
+    if (!control) return;
+    if (pDX->m_bSaveAndValidate)
+        index = static_cast<int>(::SendMessageA(control, CB_GETCURSEL, 0, 0));
+    else
+        ::SendMessageA(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control)
 {
     if (control.m_hWnd) return;

@@ -21,5 +21,7 @@ public:
 void DDX_Text(CDataExchange* pDX, int id, CString& value);
 // Check state of button id <-> value (0 clear, 1 checked, 2 indeterminate).
 void DDX_Check(CDataExchange* pDX, int id, BOOL& value);
+// Selected entry of combo box id <-> index (CB_ERR, -1: none).
+void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
 // Attaches control to dialog item id the first time (subclassing it).
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control);

@@ -5,6 +5,10 @@
 namespace {
 
 const char kSection[] = "Main";
+const char kEncryptionKey[] = "Encryption";
+const char kUtf8NamesKey[] = "Utf8Names";
+constexpr int kEncryptionTraditional = 0;
+constexpr int kEncryptionAes = 1;
 
 bool Flag(const char* file, const char* key) { return ini::ReadInt(file, kSection, key, 0) != 0; }
 
@@ -33,6 +37,9 @@ MainSettings MainSettings::Load(const char* file)
     s.rect.right = ini::ReadInt(file, kSection, "Rect_right", 0);
     s.msg = Flag(file, "Msg");
     s.autoFinish = Flag(file, "AutoFinish");
+    // Only 1 chooses AES: anything else keeps the form every recipient opens.
+    s.zip.aes = ini::ReadInt(file, kSection, kEncryptionKey, kEncryptionTraditional) == kEncryptionAes;
+    s.zip.utf8Names = Flag(file, kUtf8NamesKey);
     return s;
 }
 
@@ -49,6 +56,7 @@ bool MainSettings::Save(const char* file) const
     failed |= PutInt(file, "Rect_bottom", rect.bottom);
     failed |= PutInt(file, "Rect_left", rect.left);
     failed |= PutInt(file, "Rect_right", rect.right);
+    failed |= SaveZipOptions(file);
     return failed;
 }
 
@@ -59,5 +67,13 @@ bool MainSettings::SaveCommandKeys(const char* file) const
     failed |= PutInt(file, "Singles", singles);
     failed |= PutInt(file, "Tray", tray);
     failed |= PutInt(file, "Msg", msg);
+    failed |= SaveZipOptions(file);
+    return failed;
+}
+
+bool MainSettings::SaveZipOptions(const char* file) const
+{
+    bool failed = PutInt(file, kEncryptionKey, zip.aes ? kEncryptionAes : kEncryptionTraditional);
+    failed |= PutInt(file, kUtf8NamesKey, zip.utf8Names);
     return failed;
 }

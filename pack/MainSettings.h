@@ -1,10 +1,11 @@
 #pragma once
-// The ten keys of section "Main" of the program's INI file, read and written
-// without a window. The main window saves them all when it closes; the
+// The keys of section "Main" of the program's INI file (the ten it has always
+// had and two of our own), read and written without a window. The main window saves them all when it closes; the
 // command-line dialog saves only its own (SaveCommandKeys).
 
 #include "framework/CString.h"
 #include "pack/OutputMode.h"
+#include "pack/ZipOptions.h"
 
 #include <windows.h>
 
@@ -16,14 +17,20 @@ struct MainSettings {
     bool msg = false;
     bool autoFinish = false;
     RECT rect{};  // where the main window was last dragged; all 0 when never
+    // Two keys of our own after the ten: Encryption (0 traditional, 1 AES-256)
+    // and Utf8Names (0 or 1). Both dialogs read and save them.
+    ZipOptions zip;
 
     // Missing keys give the defaults above; a hand-edited flag reads as set
     // when it is anything but 0.
     static MainSettings Load(const char* iniFile);
-    // All ten keys, in the order the file has always had them. true when a
+    // All ten keys, in the order the file has always had them, then our two. true when a
     // key could not be written (the file then keeps its last good text).
     bool Save(const char* iniFile) const;
     // Singles, Tray and Msg, and OutDir before them only in the "出力先を指定"
-    // mode. true on failure, as Save.
+    // mode; then our two. true on failure, as Save.
     bool SaveCommandKeys(const char* iniFile) const;
+
+private:
+    bool SaveZipOptions(const char* iniFile) const;
 };

@@ -99,7 +99,8 @@ void CPackBatch::Run() noexcept
             ItemProgress progress(*m_view, state, before, listed[i], m_stop);
             CString reason;
             bool stopped = false;
-            if (ZipItem(m_job.items[i], m_job.archives[i], m_job.password, &progress, reason, stopped)) {
+            if (ZipItem(m_job.items[i], m_job.archives[i], m_job.password, &progress, reason, stopped,
+                        m_job.options)) {
                 outcome.result = stopped || m_stop ? PackOutcome::Stopped : PackOutcome::Failed;
                 if (outcome.result == PackOutcome::Failed) outcome.reason = reason;
                 break;

@@ -33,7 +33,8 @@ CString QuotePassword(const char* password)
 
 } // namespace
 
-bool BuildZipCommand(const char* source, const char* archive, const char* password, CString& command)
+bool BuildZipCommand(const char* source, const char* archive, const char* password, CString& command,
+                     const ZipOptions& zipOptions)
 {
     const CString base = PathToDirectoryPath(source);
     const CString item = PathToFileName(source);
@@ -41,8 +42,12 @@ bool BuildZipCommand(const char* source, const char* archive, const char* passwo
     CString name(archive ? archive : "");
     if (!std::strstr(name, ".zip")) name += ".zip";
 
+    const bool encrypt = password && *password;
     CString options("-qrS");
-    if (password && *password) {
+    // An empty password packs unencrypted, whatever form was chosen.
+    if (encrypt && zipOptions.aes) options += 'A';
+    if (zipOptions.utf8Names) options += 'U';
+    if (encrypt) {
         const CString pass = NeedsQuotes(password) ? QuotePassword(password) : CString(password);
         const CString old = options;
         options.Format("%sP %s", old.c_str(), pass.c_str());
@@ -59,12 +64,12 @@ bool ZipItem(const char* source, const char* archive, const char* password)
 }
 
 bool ZipItem(const char* source, const char* archive, const char* password, ZipItemProgress* progress,
-             CString& reason, bool& stopped)
+             CString& reason, bool& stopped, const ZipOptions& options)
 {
     reason.Empty();
     stopped = false;
     CString command;
-    if (!BuildZipCommand(source, archive, password, command)) return true;
+    if (!BuildZipCommand(source, archive, password, command, options)) return true;
 
     CModule dll(kArchiverDll);
     if (!dll) return true;

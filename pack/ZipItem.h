@@ -3,6 +3,7 @@
 // call and unloaded again. Both return true on failure and show nothing.
 
 #include "framework/CString.h"
+#include "pack/ZipOptions.h"
 
 // Packs source (a file or folder) into archive (".zip" appended unless the
 // text holds it anywhere), encrypted when password is not empty.
@@ -23,7 +24,7 @@ public:
 // archiver's text (empty when it gave none) and stopped tells whether the
 // call ended at progress's word. true on failure.
 bool ZipItem(const char* source, const char* archive, const char* password, ZipItemProgress* progress,
-             CString& reason, bool& stopped);
+             CString& reason, bool& stopped, const ZipOptions& options = ZipOptions());
 
 // true when zip32j.dll is missing, lacks ZipGetVersion or is older than 25.
 bool CheckArchiver();
@@ -33,9 +34,13 @@ bool CheckArchiver();
 //   -qrSP password "archive" "base\" "item"  with one
 // A password holding a blank, a tab or a double quote goes in double quotes
 // with each inner double quote doubled ("pa ss" -> "pa ss", a"b -> "a""b"),
-// so the archiver gets back exactly what was typed. false when the line
-// would not fit the archiver's 1023 bytes: a cut line must never run.
-bool BuildZipCommand(const char* source, const char* archive, const char* password, CString& command);
+// so the archiver gets back exactly what was typed. Options add letters of
+// our archiver before P: A (AES-256, only with a password), U (UTF-8 names):
+//   -qrSAUP password "archive" "base\" "item"
+// Without them the line is exactly as above. false when the line would not
+// fit the archiver's 1023 bytes: a cut line must never run.
+bool BuildZipCommand(const char* source, const char* archive, const char* password, CString& command,
+                     const ZipOptions& options = ZipOptions());
 
 // Longest command line the archiver is handed.
 constexpr int kMaxZipCommand = 1023;

@@ -42,6 +42,9 @@
 #define IDC_MSG             1032
 #define IDC_AUTOFINISH      1034
 
+#define IDC_ENCRYPTION      1050
+#define IDC_UTF8_NAMES      1051
+
 // Add-password dialog
 #define IDC_HISTORY_PASS    1016
 
@@ -54,6 +57,8 @@
 #define IDC_CMD_FILENAME    1029
 #define IDC_CMD_PASS        1031
 #define IDC_CMD_MSG         1033
+#define IDC_CMD_ENCRYPTION  1052
+#define IDC_CMD_UTF8_NAMES  1053
 
 // Progress window
 #define IDC_PROGRESS_ITEM     1040

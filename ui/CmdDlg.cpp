@@ -14,6 +14,7 @@
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
 #include "ui/PasswordHistory.h"
+#include "ui/ZipOptionControls.h"
 
 #include <utility>
 
@@ -48,6 +49,8 @@ void CCmdDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_CMD_MSG, m_bMsg);
     DDX_Control(pDX, IDC_CMD_OUTDIR, m_editOutDir);
     DDX_Control(pDX, IDC_CMD_PASS, m_comboPass);
+    DDX_CBIndex(pDX, IDC_CMD_ENCRYPTION, m_nEncryption);
+    DDX_Check(pDX, IDC_CMD_UTF8_NAMES, m_bUtf8Names);
 }
 
 BOOL CCmdDlg::OnInitDialog()
@@ -61,6 +64,10 @@ BOOL CCmdDlg::OnInitDialog()
     m_bTray = s.tray;
     m_nOutputMode = s.outputMode;
     m_bMsg = s.msg;
+    // The main window's choices, so both pack alike.
+    FillEncryptionChoice(GetDlgItem(IDC_CMD_ENCRYPTION));
+    m_nEncryption = EncryptionIndex(s.zip);
+    m_bUtf8Names = s.zip.utf8Names;
 
     bool noDesktop = false;
     const CString outDir = m_nOutputMode == OutputToFolder ? s.outDir : CString();
@@ -137,6 +144,7 @@ void CCmdDlg::OnStart()
     job.items = m_items;
     job.archives = std::move(archives);
     job.password = password;
+    job.options = OptionsFromControls(m_nEncryption, m_bUtf8Names);
     m_batchMsg = m_bMsg != FALSE;
     if (m_run.Start(std::move(job), m_bTray != FALSE))
         FwMessageBox(m_hWnd, "圧縮エラーが発生しました", m_items.empty() ? nullptr : m_items[0].c_str(), MB_ICONERROR | MB_OK);
@@ -185,6 +193,7 @@ void CCmdDlg::OnOK()
     s.singles = m_bSingles != FALSE;
     s.tray = m_bTray != FALSE;
     s.msg = m_bMsg != FALSE;
+    s.zip = OptionsFromControls(m_nEncryption, m_bUtf8Names);
     // A failure keeps the old file whole; as before, nothing is shown.
     s.SaveCommandKeys(AfxGetApp()->m_pszProfileName);
 

@@ -35,6 +35,8 @@ public:
     CDragEdit m_editOutDir;
     BOOL m_bTray;
     BOOL m_bSingles;
+    int m_nEncryption = 0;  // entry of the encryption choice (ZipOptionControls.h)
+    BOOL m_bUtf8Names = FALSE;
     HICON m_hIcon;
 
 protected:

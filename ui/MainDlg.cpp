@@ -18,6 +18,7 @@
 #include "ui/CommandLineItems.h"
 #include "ui/PasswordHistory.h"
 #include "ui/WindowPlacement.h"
+#include "ui/ZipOptionControls.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ void CMainDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_HISTORY, m_listHistory);
     DDX_Check(pDX, IDC_MSG, m_bMsg);
     DDX_Check(pDX, IDC_AUTOFINISH, m_bAutoFinish);
+    DDX_CBIndex(pDX, IDC_ENCRYPTION, m_nEncryption);
+    DDX_Check(pDX, IDC_UTF8_NAMES, m_bUtf8Names);
 }
 
 BOOL CMainDlg::OnInitDialog()
@@ -83,6 +86,7 @@ BOOL CMainDlg::OnInitDialog()
 
     m_editOutDir.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
+    FillEncryptionChoice(GetDlgItem(IDC_ENCRYPTION));
     ReadSettings();
     if (m_bSingles) ::EnableWindow(GetDlgItem(IDC_FILENAME), FALSE);
     RestorePosition();
@@ -107,6 +111,8 @@ void CMainDlg::ReadSettings()
     m_rcWindow = s.rect;
     m_bMsg = s.msg;
     m_bAutoFinish = s.autoFinish;
+    m_nEncryption = EncryptionIndex(s.zip);
+    m_bUtf8Names = s.zip.utf8Names;
 }
 
 void CMainDlg::RestorePosition()
@@ -159,6 +165,7 @@ void CMainDlg::OnCancel()
     s.tray = m_bTray != FALSE;
     s.msg = m_bMsg != FALSE;
     s.autoFinish = m_bAutoFinish != FALSE;
+    s.zip = OptionsFromControls(m_nEncryption, m_bUtf8Names);
     s.rect = m_rcWindow;
     // A failure keeps the old file whole; as before, nothing is shown.
     s.Save(AfxGetApp()->m_pszProfileName);
@@ -295,6 +302,7 @@ void CMainDlg::OnItemsDropped(std::vector<CString> items, const CString& bad)
     }
     job.items = std::move(items);
     job.password = m_strPass;
+    job.options = OptionsFromControls(m_nEncryption, m_bUtf8Names);
 
     // Read once: controls changed while it packs count for the next drop.
     m_batchItems = job.items;

@@ -37,6 +37,8 @@ public:
     CDragBox m_boxDrop;
     CString m_strFileName;
     BOOL m_bSingles;
+    int m_nEncryption = 0;  // entry of the encryption choice (ZipOptionControls.h)
+    BOOL m_bUtf8Names = FALSE;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -24,6 +24,8 @@ namespace {
 
 const int kChecks[] = {IDC_CMD_SINGLES, IDC_CMD_TRAY, IDC_CMD_MSG};
 
+int EncryptionShown(HWND h) { return static_cast<int>(SendDlgItemMessageA(h, IDC_CMD_ENCRYPTION, CB_GETCURSEL, 0, 0)); }
+
 CString g_desktop;
 CString FakeDesktop() { return g_desktop; }
 
@@ -104,14 +106,17 @@ TEST(CmdDlgTest, OpensWithTheSavedOptionsAndTheHistory)
         bool checked;       // Singles, Tray and Msg
         const char* outDir; // expected field text; nullptr: the (fake) desktop
         bool desktopFound;
+        int encryption;     // entry of the encryption choice, as the main window keeps it
+        bool utf8Names;
     } rows[] = {
-        {"nothing saved", "", false, nullptr, true},
-        {"folder mode", "[Main]\r\nOutputMode=1\r\nOutDir=C:\\出力\\表\r\nSingles=1\r\nTray=1\r\nMsg=1\r\n", true,
-         "C:\\出力\\表", true},
+        {"nothing saved", "", false, nullptr, true, 0, false},
+        {"folder mode",
+         "[Main]\r\nOutputMode=1\r\nOutDir=C:\\出力\\表\r\nSingles=1\r\nTray=1\r\nMsg=1\r\nEncryption=1\r\nUtf8Names=1\r\n",
+         true, "C:\\出力\\表", true, 1, true},
         {"beside the first item", "[Main]\r\nOutputMode=2\r\nOutDir=C:\\unused\r\nSingles=5\r\nTray=-1\r\nMsg=1\r\n",
-         true, "C:\\一\\表", true},
-        {"unknown mode", "[Main]\r\nOutputMode=7\r\nOutDir=C:\\unused\r\n", false, "", true},
-        {"desktop not found", "[Main]\r\nOutputMode=3\r\n", false, "", false},
+         true, "C:\\一\\表", true, 0, false},
+        {"unknown mode", "[Main]\r\nOutputMode=7\r\nOutDir=C:\\unused\r\nEncryption=9\r\n", false, "", true, 0, false},
+        {"desktop not found", "[Main]\r\nOutputMode=3\r\n", false, "", false, 0, false},
     };
     const std::vector<CString> items{"C:\\一\\表\\ソ.txt", "D:\\二\\b.txt"};
     for (const auto& r : rows) {
@@ -122,6 +127,8 @@ TEST(CmdDlgTest, OpensWithTheSavedOptionsAndTheHistory)
         int status = -99;
         w.Run(items, [&](test::Ui& ui, HWND h) {
             for (int id : kChecks) EXPECT_EQ(ui.Check(h, id), r.checked ? BST_CHECKED : BST_UNCHECKED) << r.name << id;
+            EXPECT_EQ(EncryptionShown(h), r.encryption) << r.name;
+            EXPECT_EQ(ui.Check(h, IDC_CMD_UTF8_NAMES), r.utf8Names ? BST_CHECKED : BST_UNCHECKED) << r.name;
             EXPECT_EQ(ui.Enabled(h, IDC_CMD_FILENAME), !r.checked) << r.name;
             EXPECT_EQ(ui.Text(h, IDC_CMD_OUTDIR), r.outDir ? CString(r.outDir) : g_desktop) << r.name;
             EXPECT_EQ(ui.Text(h, IDC_CMD_FILENAME), "") << r.name;
@@ -223,18 +230,25 @@ TEST(CmdDlgTest, StartPacksEveryItemIntoOneArchiveThenSavesAndCloses)
         ui.SetText(h, IDC_CMD_OUTDIR, out + "\\");  // missing: made when the batch starts
         ui.SetText(h, IDC_CMD_PASS, "秘密 pass");
         ui.Click(h, IDC_CMD_MSG);
+        ui.Click(h, IDC_CMD_UTF8_NAMES);
+        ui.Key(GetDlgItem(h, IDC_CMD_ENCRYPTION), VK_DOWN);  // AES-256, as a person picks it
         ui.Click(h, IDC_CMD_START);
         ui.WaitGone(h);
     });
     EXPECT_EQ(result, IDOK);
-    EXPECT_TRUE(IsZip(out + "\\書類.zip"));
+    const std::string zip = test::ReadBytes(out + "\\書類.zip");
+    ASSERT_TRUE(IsZip(out + "\\書類.zip"));
+    // The first entry, "表 1.txt": AES (method 99), its name in UTF-8 (flag bit 11).
+    EXPECT_EQ(static_cast<unsigned char>(zip[8]) | static_cast<unsigned char>(zip[9]) << 8, 99);
+    EXPECT_EQ((static_cast<unsigned char>(zip[6]) | static_cast<unsigned char>(zip[7]) << 8) & 0x801, 0x801);
     ASSERT_EQ(test::MessageBoxes().size(), 1u);
     EXPECT_EQ(test::MessageBoxes()[0].text, "正常に終了しました");
     EXPECT_EQ(test::MessageBoxes()[0].caption, "完了");
     EXPECT_EQ(test::MessageBoxes()[0].type, static_cast<UINT>(MB_OK));
     // The folder without its final backslash; the mode and the name are not this dialog's to save.
     EXPECT_EQ(test::ReadBytes(w.ini),
-              "[Main]\r\nOutputMode=1\r\nOutDir=" + out.str() + "\r\nRect_top=5\r\nSingles=0\r\nTray=0\r\nMsg=1\r\n");
+              "[Main]\r\nOutputMode=1\r\nOutDir=" + out.str() +
+                  "\r\nRect_top=5\r\nSingles=0\r\nTray=0\r\nMsg=1\r\nEncryption=1\r\nUtf8Names=1\r\n");
     // The password moves to the top from its first place; the second copy stays.
     EXPECT_EQ(test::ReadBytes(w.history), "秘密 pass\r\nold\r\nx\r\n秘密 pass\r\n");
 }
@@ -251,13 +265,16 @@ TEST(CmdDlgTest, SinglesGiveEachItemItsOwnArchiveAndAnEmptyPasswordLeavesTheHist
     const INT_PTR result = w.Run(items, [&](test::Ui& ui, HWND h) {
         ui.SetText(h, IDC_CMD_OUTDIR, w.dir / "ignored but typed");
         ui.SetText(h, IDC_CMD_OUTDIR, g_desktop);
+        ui.Key(GetDlgItem(h, IDC_CMD_ENCRYPTION), VK_DOWN);
         ui.Click(h, IDC_CMD_START);
         ui.WaitGone(h);
     });
     EXPECT_EQ(result, IDOK);
     for (const char* name : {"report.final.zip", "old.photos.zip", "表.zip"}) EXPECT_TRUE(IsZip(g_desktop + "\\" + name)) << name;
     EXPECT_TRUE(test::MessageBoxes().empty());
-    EXPECT_EQ(test::ReadBytes(w.ini), "[Main]\r\nOutputMode=3\r\nSingles=1\r\nTray=1\r\nMsg=0\r\n");
+    EXPECT_EQ(test::ReadBytes(w.ini), "[Main]\r\nOutputMode=3\r\nSingles=1\r\nTray=1\r\nMsg=0\r\nEncryption=1\r\nUtf8Names=0\r\n");
+    // No password: AES or not, nothing is encrypted.
+    EXPECT_EQ(static_cast<unsigned char>(test::ReadBytes(g_desktop + "\\表.zip")[6]) & 1, 0);
     EXPECT_EQ(test::ReadBytes(w.history), "a\nb");
 }
 

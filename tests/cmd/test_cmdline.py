@@ -186,7 +186,7 @@ class PackTest(CmdLineCase):
         # The folder without its final backslash; mode, file name and the
         # main window's keys are not this dialog's to write.
         self.assertEqual(self.saved(), {"OutputMode": "1", "OutDir": win(out), "Singles": "0", "Tray": "0",
-                                        "Msg": "1", "AutoFinish": "1"})
+                                        "Msg": "1", "AutoFinish": "1", "Encryption": "0", "Utf8Names": "0"})
         # No password: the history file is left alone.
         self.assertEqual(self.read(self.history), before_history)
 
@@ -223,7 +223,7 @@ class PackTest(CmdLineCase):
         with zipfile.ZipFile(os.path.join(first, "表ソ.zip")) as z:
             self.assertTrue(z.infolist()[0].flag_bits & 1, "not encrypted")
         self.assertEqual(self.saved(), {"OutputMode": "2", "OutDir": "C:\\kept", "Singles": "1", "Tray": "1",
-                                        "Msg": "0"})
+                                        "Msg": "0", "Encryption": "0", "Utf8Names": "0"})
         # The password moves to the top.
         self.assertEqual(self.read(self.history), "秘密 pass\r\na\r\nb\r\n".encode("cp932"))
 

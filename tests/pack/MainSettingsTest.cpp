@@ -18,6 +18,32 @@ TEST(MainSettingsTest, MissingFileGivesTheDefaults)
     EXPECT_FALSE(s.msg);
     EXPECT_FALSE(s.autoFinish);
     EXPECT_EQ(s.rect.left | s.rect.top | s.rect.right | s.rect.bottom, 0);
+    EXPECT_FALSE(s.zip.aes);
+    EXPECT_FALSE(s.zip.utf8Names);
+}
+
+TEST(MainSettingsTest, EncryptionAndNameKeys)
+{
+    struct Row {
+        const char* text;  // lines of [Main]
+        bool aes, utf8Names;
+    } rows[] = {
+        {"OutputMode=1\n", false, false},  // a file from before the two keys
+        {"Encryption=1\nUtf8Names=1\n", true, true},
+        {"Encryption=0\nUtf8Names=0\n", false, false},
+        // Only 1 means AES; any other value keeps the form every recipient opens.
+        {"Encryption=2\nUtf8Names=5\n", false, true},
+        {"Encryption=-1\n", false, false},
+        {"Encryption=AES\n", false, false},
+    };
+    for (const Row& r : rows) {
+        test::TempDir dir;
+        const CString ini = dir / "a.ini";
+        test::WriteBytes(ini, std::string("[Main]\n") + r.text);
+        const MainSettings s = MainSettings::Load(ini);
+        EXPECT_EQ(s.zip.aes, r.aes) << r.text;
+        EXPECT_EQ(s.zip.utf8Names, r.utf8Names) << r.text;
+    }
 }
 
 TEST(MainSettingsTest, LoadsHandEditedValues)
@@ -59,33 +85,37 @@ MainSettings Sample()
     s.msg = true;
     s.autoFinish = true;
     s.rect = RECT{-5, 10, 300, 420};
+    s.zip.aes = true;
     return s;
 }
 
-TEST(MainSettingsTest, SaveWritesAllTenKeysInTheirOrderAndLoadsBack)
+TEST(MainSettingsTest, SaveWritesAllTenKeysInTheirOrderThenOursAndLoadsBack)
 {
     test::TempDir dir;
     const CString ini = dir / "a.ini";
     ASSERT_FALSE(Sample().Save(ini));
     EXPECT_EQ(test::ReadBytes(ini), "[Main]\r\nOutputMode=1\r\nSingles=1\r\nTray=0\r\nMsg=1\r\nAutoFinish=1\r\n"
-                                    "OutDir=D:\\出力\r\nRect_top=10\r\nRect_bottom=420\r\nRect_left=-5\r\nRect_right=300\r\n");
+                                    "OutDir=D:\\出力\r\nRect_top=10\r\nRect_bottom=420\r\nRect_left=-5\r\nRect_right=300\r\n"
+                                    "Encryption=1\r\nUtf8Names=0\r\n");
     const MainSettings back = MainSettings::Load(ini);
     EXPECT_EQ(back.outputMode, 1);
     EXPECT_EQ(back.outDir, "D:\\出力");
     EXPECT_EQ(back.rect.left, -5);
     EXPECT_EQ(back.rect.bottom, 420);
     EXPECT_TRUE(back.autoFinish);
+    EXPECT_TRUE(back.zip.aes);
+    EXPECT_FALSE(back.zip.utf8Names);
 }
 
-TEST(MainSettingsTest, CommandKeysAreOnlySinglesTrayMsgAndOutDirInFolderMode)
+TEST(MainSettingsTest, CommandKeysAreSinglesTrayMsgOursAndOutDirInFolderMode)
 {
     struct Row {
         int mode;
         const char* expected;
     } rows[] = {
-        {1, "[Main]\r\nAutoFinish=0\r\nOutDir=D:\\出力\r\nSingles=1\r\nTray=0\r\nMsg=1\r\n"},
-        {2, "[Main]\r\nAutoFinish=0\r\nOutDir=old\r\nSingles=1\r\nTray=0\r\nMsg=1\r\n"},
-        {3, "[Main]\r\nAutoFinish=0\r\nOutDir=old\r\nSingles=1\r\nTray=0\r\nMsg=1\r\n"},
+        {1, "[Main]\r\nAutoFinish=0\r\nOutDir=D:\\出力\r\nSingles=1\r\nTray=0\r\nMsg=1\r\nEncryption=1\r\nUtf8Names=0\r\n"},
+        {2, "[Main]\r\nAutoFinish=0\r\nOutDir=old\r\nSingles=1\r\nTray=0\r\nMsg=1\r\nEncryption=1\r\nUtf8Names=0\r\n"},
+        {3, "[Main]\r\nAutoFinish=0\r\nOutDir=old\r\nSingles=1\r\nTray=0\r\nMsg=1\r\nEncryption=1\r\nUtf8Names=0\r\n"},
     };
     for (const Row& r : rows) {
         test::TempDir dir;

@@ -14,29 +14,39 @@ struct CommandRow {
     const char* archive;
     const char* password;
     const char* command;
+    ZipOptions options;  // {aes, utf8Names}; none unless given
 };
 
 const CommandRow kCommandRows[] = {
-    {"E:\\data\\photos", "D:\\out\\photos", "", "-qrS \"D:\\out\\photos.zip\" \"E:\\data\\\" \"photos\""},
-    {"E:\\data\\photos\\", "D:\\out\\photos", "", "-qrS \"D:\\out\\photos.zip\" \"E:\\data\\\" \"photos\""},
-    {"E:\\data\\a.txt", "D:\\out\\photos.zip", "", "-qrS \"D:\\out\\photos.zip\" \"E:\\data\\\" \"a.txt\""},
-    {"E:\\data\\a.txt", "D:\\out\\photos.ZIP", "", "-qrS \"D:\\out\\photos.ZIP.zip\" \"E:\\data\\\" \"a.txt\""},
-    {"E:\\data\\a.txt", "D:\\my.zipfiles\\a", "", "-qrS \"D:\\my.zipfiles\\a\" \"E:\\data\\\" \"a.txt\""},
-    {"E:\\data\\a.txt", "D:\\out\\x", "secret", "-qrSP secret \"D:\\out\\x.zip\" \"E:\\data\\\" \"a.txt\""},
-    {"E:\\data\\a.txt", "D:\\out\\x", "パス表ソ\\", "-qrSP パス表ソ\\ \"D:\\out\\x.zip\" \"E:\\data\\\" \"a.txt\""},
-    {"E:\\表\\ソ", "D:\\能\\ソ", "", "-qrS \"D:\\能\\ソ.zip\" \"E:\\表\\\" \"ソ\""},
-    {"noslash", "D:\\o", "", "-qrS \"D:\\o.zip\" \"noslash\" \"noslash\""},
+    {"E:\\data\\photos", "D:\\out\\photos", "", "-qrS \"D:\\out\\photos.zip\" \"E:\\data\\\" \"photos\"", {}},
+    {"E:\\data\\photos\\", "D:\\out\\photos", "", "-qrS \"D:\\out\\photos.zip\" \"E:\\data\\\" \"photos\"", {}},
+    {"E:\\data\\a.txt", "D:\\out\\photos.zip", "", "-qrS \"D:\\out\\photos.zip\" \"E:\\data\\\" \"a.txt\"", {}},
+    {"E:\\data\\a.txt", "D:\\out\\photos.ZIP", "", "-qrS \"D:\\out\\photos.ZIP.zip\" \"E:\\data\\\" \"a.txt\"", {}},
+    {"E:\\data\\a.txt", "D:\\my.zipfiles\\a", "", "-qrS \"D:\\my.zipfiles\\a\" \"E:\\data\\\" \"a.txt\"", {}},
+    {"E:\\data\\a.txt", "D:\\out\\x", "secret", "-qrSP secret \"D:\\out\\x.zip\" \"E:\\data\\\" \"a.txt\"", {}},
+    {"E:\\data\\a.txt", "D:\\out\\x", "パス表ソ\\", "-qrSP パス表ソ\\ \"D:\\out\\x.zip\" \"E:\\data\\\" \"a.txt\"", {}},
+    {"E:\\表\\ソ", "D:\\能\\ソ", "", "-qrS \"D:\\能\\ソ.zip\" \"E:\\表\\\" \"ソ\"", {}},
+    {"noslash", "D:\\o", "", "-qrS \"D:\\o.zip\" \"noslash\" \"noslash\"", {}},
     // Passwords the archiver could not tell apart unquoted.
-    {"E:\\d\\a", "D:\\o", "pa ss", "-qrSP \"pa ss\" \"D:\\o.zip\" \"E:\\d\\\" \"a\""},
-    {"E:\\d\\a", "D:\\o", "a\"b", "-qrSP \"a\"\"b\" \"D:\\o.zip\" \"E:\\d\\\" \"a\""},
-    {"E:\\d\\a", "D:\\o", "\t\"", "-qrSP \"\t\"\"\" \"D:\\o.zip\" \"E:\\d\\\" \"a\""},
+    {"E:\\d\\a", "D:\\o", "pa ss", "-qrSP \"pa ss\" \"D:\\o.zip\" \"E:\\d\\\" \"a\"", {}},
+    {"E:\\d\\a", "D:\\o", "a\"b", "-qrSP \"a\"\"b\" \"D:\\o.zip\" \"E:\\d\\\" \"a\"", {}},
+    {"E:\\d\\a", "D:\\o", "\t\"", "-qrSP \"\t\"\"\" \"D:\\o.zip\" \"E:\\d\\\" \"a\"", {}},
+    // Our archiver's own letters, before P; AES without a password changes nothing.
+    {"E:\\d\\a", "D:\\o", "pw", "-qrSAP pw \"D:\\o.zip\" \"E:\\d\\\" \"a\"", {true, false}},
+    {"E:\\d\\a", "D:\\o", "", "-qrS \"D:\\o.zip\" \"E:\\d\\\" \"a\"", {true, false}},
+    {"E:\\d\\a", "D:\\o", "", "-qrSU \"D:\\o.zip\" \"E:\\d\\\" \"a\"", {false, true}},
+    {"E:\\d\\a", "D:\\o", "pw", "-qrSUP pw \"D:\\o.zip\" \"E:\\d\\\" \"a\"", {false, true}},
+    {"E:\\d\\a", "D:\\o", "pa ss", "-qrSAUP \"pa ss\" \"D:\\o.zip\" \"E:\\d\\\" \"a\"", {true, true}},
 };
 
 TEST(ZipItemTest, HandsTheArchiverTheExactCommandLine)
 {
     FakeArchiver fake;
     for (const CommandRow& r : kCommandRows) {
-        EXPECT_FALSE(ZipItem(r.source, r.archive, r.password)) << test::Utf8(r.command);
+        CString reason;
+        bool stopped = false;
+        EXPECT_FALSE(ZipItem(r.source, r.archive, r.password, nullptr, reason, stopped, r.options))
+            << test::Utf8(r.command);
         EXPECT_EQ(fake.LastCommand(), r.command);
         EXPECT_FALSE(fake.Loaded());
     }

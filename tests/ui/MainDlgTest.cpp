@@ -19,7 +19,9 @@
 namespace {
 
 const int kRadios[] = {IDC_OUT_FOLDER, IDC_OUT_BESIDE, IDC_OUT_DESKTOP};
-const int kChecks[] = {IDC_SINGLES, IDC_TRAY, IDC_MSG, IDC_AUTOFINISH};
+const int kChecks[] = {IDC_SINGLES, IDC_TRAY, IDC_MSG, IDC_AUTOFINISH, IDC_UTF8_NAMES};
+
+int EncryptionShown(HWND h) { return static_cast<int>(SendDlgItemMessageA(h, IDC_ENCRYPTION, CB_GETCURSEL, 0, 0)); }
 
 struct MainWindow {
     test::TempDir dir;
@@ -77,16 +79,19 @@ TEST(MainDlgTest, FirstStartShowsDefaultsAndClosingWritesAllTenKeys)
     });
     EXPECT_EQ(test::ReadBytes(w.ini),
               "[Main]\r\nOutputMode=3\r\nSingles=0\r\nTray=0\r\nMsg=0\r\nAutoFinish=0\r\nOutDir=\r\n"
-              "Rect_top=0\r\nRect_bottom=0\r\nRect_left=0\r\nRect_right=0\r\n");
+              "Rect_top=0\r\nRect_bottom=0\r\nRect_left=0\r\nRect_right=0\r\nEncryption=0\r\nUtf8Names=0\r\n");
     EXPECT_EQ(w.app.m_pMainWnd, nullptr);
 }
 
 TEST(MainDlgTest, SavedSettingsAreShownAndKept)
 {
     MainWindow w;
-    test::WriteBytes(w.ini, "[Main]\r\nOutputMode=1\r\nSingles=1\r\nOutDir=C:\\出力\\表\r\nTray=1\r\nMsg=1\r\nAutoFinish=1\r\n");
+    test::WriteBytes(w.ini, "[Main]\r\nOutputMode=1\r\nSingles=1\r\nOutDir=C:\\出力\\表\r\nTray=1\r\nMsg=1\r\nAutoFinish=1\r\n"
+                            "Encryption=1\r\nUtf8Names=1\r\n");
     w.Run([&](test::Ui& ui, HWND h) {
         EXPECT_EQ(SelectedRadio(ui, h), 1);
+        EXPECT_EQ(EncryptionShown(h), 1);
+        EXPECT_EQ(ui.Text(h, IDC_ENCRYPTION), "AES-256（安全）");
         for (int id : kChecks) EXPECT_EQ(ui.Check(h, id), BST_CHECKED) << id;
         EXPECT_EQ(ui.Text(h, IDC_OUTDIR), "C:\\出力\\表");
         EXPECT_FALSE(ui.Enabled(h, IDC_FILENAME));
@@ -97,6 +102,8 @@ TEST(MainDlgTest, SavedSettingsAreShownAndKept)
     EXPECT_EQ(w.app.Saved("Tray"), 1);
     EXPECT_EQ(w.app.Saved("Msg"), 1);
     EXPECT_EQ(w.app.Saved("AutoFinish"), 1);
+    EXPECT_EQ(w.app.Saved("Encryption"), 1);
+    EXPECT_EQ(w.app.Saved("Utf8Names"), 1);
     EXPECT_EQ(w.app.SavedText("OutDir"), "C:\\出力\\表");
 }
 
@@ -121,6 +128,9 @@ TEST(MainDlgTest, EveryWayOfClosingSavesWhatTheControlsShow)
             ui.Click(h, IDC_TRAY);
             ui.Click(h, IDC_MSG);
             ui.Click(h, IDC_AUTOFINISH);
+            ui.Click(h, IDC_UTF8_NAMES);
+            EXPECT_EQ(ui.Text(h, IDC_ENCRYPTION), "ZIP標準（互換性重視）") << way.name;
+            ui.Key(GetDlgItem(h, IDC_ENCRYPTION), VK_DOWN);  // the next entry, as a person picks it
             // Enter never closes the window.
             ui.Key(GetDlgItem(h, IDC_PASS), VK_RETURN);
             EXPECT_TRUE(IsWindow(h)) << way.name;
@@ -129,7 +139,7 @@ TEST(MainDlgTest, EveryWayOfClosingSavesWhatTheControlsShow)
         });
         const std::string expected =
             "[Main]\r\nOutputMode=2\r\nSingles=0\r\nTray=1\r\nMsg=1\r\nAutoFinish=1\r\nOutDir=D:\\アーカイブ\r\n"
-            "Rect_top=0\r\nRect_bottom=0\r\nRect_left=0\r\nRect_right=0\r\n";
+            "Rect_top=0\r\nRect_bottom=0\r\nRect_left=0\r\nRect_right=0\r\nEncryption=1\r\nUtf8Names=1\r\n";
         EXPECT_EQ(test::ReadBytes(w.ini), expected) << way.name;
     }
 }
