@@ -35,11 +35,15 @@ TEST(DropPack, DroppedFolderIsPackedBesideIt)
     const std::string source = Env("ZIPTEST_DROP_SOURCE");
     if (source.empty()) GTEST_SKIP() << "run by test_archiver.py";
     const std::string password = Env("ZIPTEST_DROP_PASSWORD");
+    // More [Main] keys, as "Key=value;Key=value".
+    std::string more = Env("ZIPTEST_DROP_SETTINGS");
+    for (size_t at; (at = more.find(';')) != std::string::npos;) more.replace(at, 1, "\r\n");
+    if (!more.empty()) more += "\r\n";
 
     test::TempDir dir;
     const CString ini = dir / "Tarnel.ini";
     // One archive per item, beside the item, no messages, window stays.
-    test::WriteBytes(ini, "[Main]\r\nOutputMode=2\r\nSingles=1\r\nTray=0\r\nMsg=0\r\nAutoFinish=0\r\n");
+    test::WriteBytes(ini, "[Main]\r\nOutputMode=2\r\nSingles=1\r\nTray=0\r\nMsg=0\r\nAutoFinish=0\r\n" + more);
     TestApp app{ini};
     test::MessageBoxes().clear();
     test::RunModal([&] { RunMainDialog(app); return 0; }, [&](test::Ui& ui) {

@@ -11,7 +11,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ziptest import ArchiverCase, command, extras, read_all, run_zip, stored_name
+from ziptest import ArchiverCase, command, extras, read_all, run_program, run_zip, stored_name
 
 PIECE = 1024 * 1024  # the archiver's piece size
 TEXT = b"".join(b"line %d of the sample text\r\n" % i for i in range(2000))
@@ -29,6 +29,7 @@ FILES = [
     ("noise.bin", os.urandom(200000)),                 # stored: will not shrink
     ("noise pieces.bin", os.urandom(2 * PIECE + 99)),  # stored, several pieces
     ("表ソ能.txt", "表ソ能".encode("cp932") * 500),
+    ("mostly noise.bin", big_text(PIECE + 30) + os.urandom(4 * PIECE)),  # deflate, then stored blocks
 ]
 
 # Passwords as typed; AES takes their UTF-8 bytes.
@@ -238,6 +239,25 @@ class Utf8NamesTest(ArchiverCase):
                 for name in NAMES:
                     if not name.endswith("/"):
                         self.assertEqual(bsdtar_extract(archive, "名前/" + name, password), name.encode("utf-8"))
+
+    def test_main_window_packs_with_the_saved_choices(self):
+        """The real main window with both settings on, a folder dropped on it."""
+        source = os.path.join(self.base, "名前")
+        for password in ["pa ss", "表ソ能パス"]:
+            with self.subTest(password=password):
+                env = {"ZIPTEST_DROP_SOURCE": "Z:" + source.replace("/", "\\"), "ZIPTEST_DROP_PASSWORD": password,
+                       "ZIPTEST_DROP_SETTINGS": "Encryption=1;Utf8Names=1"}
+                code, text = run_program("droppack.exe", [], env)
+                self.assertEqual(code, 0, text)
+                self.assertIn("[  PASSED  ] 1", text)
+                archive = source + ".zip"
+                with zipfile.ZipFile(archive) as z:
+                    for info in z.infolist():
+                        self.assertEqual(info.compress_type, 0 if info.is_dir() else AES_METHOD, info.filename)
+                        self.assertEqual(bool(info.flag_bits & 0x800), not info.filename.isascii(), info.filename)
+                self.assertTrue(seven_test(archive, password))
+                self.assertEqual(bsdtar_extract(archive, "名前/表ソ能.txt", password), "表ソ能.txt".encode("utf-8"))
+                os.unlink(archive)
 
     def test_append_with_utf8_names_replaces_the_same_names(self):
         archive = self.path("a.zip")
