@@ -2,11 +2,12 @@
 
 #include "archiver/ZipCrypto.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr size_t kStream = 64 * 1024;  // key stream made per call into the system
+constexpr size_t kStream = 64 * 1024;  // key stream made per call into the system, at most
 
 bool Failed(NTSTATUS s) { return s < 0; }
 
@@ -89,19 +90,22 @@ Status AesCipher::Begin(const EntryRecord&, std::string& keys, std::string& head
     return Status();
 }
 
-Status AesCipher::Refill()
+Status AesCipher::Refill(size_t wanted)
 {
-    m_blocks.resize(kStream);
-    for (size_t at = 0; at < kStream; at += 16) {
+    // No more than the data needs: a small file must not pay for a whole
+    // stream of blocks it never uses.
+    const size_t size = std::min(kStream, (wanted + 15) / 16 * 16);
+    m_blocks.resize(size);
+    for (size_t at = 0; at < size; at += 16) {
         // The counter is little-endian and the first block uses 1.
         for (int i = 0; i < 16 && ++m_counter[i] == 0; ++i) {
         }
         std::memcpy(&m_blocks[at], m_counter, 16);
     }
     ULONG done = 0;
-    if (Failed(BCryptEncrypt(m_key, Bytes(m_blocks), ULONG(kStream), nullptr, nullptr, 0, Bytes(m_blocks), ULONG(kStream),
+    if (Failed(BCryptEncrypt(m_key, Bytes(m_blocks), ULONG(size), nullptr, nullptr, 0, Bytes(m_blocks), ULONG(size),
                              &done, 0)) ||
-        done != kStream)
+        done != size)
         return CryptoFail();
     m_used = 0;
     return Status();
@@ -111,7 +115,7 @@ Status AesCipher::Encrypt(char* data, size_t size)
 {
     if (!m_key) return CryptoFail();
     for (size_t at = 0; at < size;) {
-        if (m_used == m_blocks.size()) ZIP_TRY(Refill());
+        if (m_used == m_blocks.size()) ZIP_TRY(Refill(size - at));
         const size_t n = std::min(size - at, m_blocks.size() - m_used);
         const char* stream = &m_blocks[m_used];
         for (size_t i = 0; i < n; ++i) data[at + i] ^= stream[i];

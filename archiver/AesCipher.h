@@ -41,7 +41,7 @@ public:
     static constexpr size_t kDerived = 2 * kKeySize + kVerifierSize;
 
 private:
-    Status Refill();
+    Status Refill(size_t wanted);
     void CloseEntry();
 
     std::string m_password;
