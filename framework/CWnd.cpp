@@ -73,7 +73,7 @@ LRESULT CALLBACK CWnd::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     const MSG saved = wnd->m_msgCur;
     wnd->m_msgCur = MSG{hwnd, msg, wParam, lParam, 0, {}};
     bool handled = false;
-    const LRESULT result = fw::Guarded<LRESULT>(0, ::GetAncestor(hwnd, GA_ROOT), fw::PersonWaits(msg), [&] {
+    const LRESULT result = fw::Guarded<LRESULT>(0, ::GetAncestor(hwnd, GA_ROOT), wnd->PersonWaitsOn(msg), [&] {
         const LRESULT r = wnd->WindowProc(msg, wParam, lParam);
         handled = true;
         return r;
@@ -95,6 +95,8 @@ LRESULT CALLBACK CWnd::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     }
     return result;
 }
+
+bool CWnd::PersonWaitsOn(UINT msg) const { return fw::PersonWaits(msg); }
 
 LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {

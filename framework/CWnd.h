@@ -97,6 +97,10 @@ protected:
     virtual LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     // The previous procedure for the message being handled now.
     LRESULT Default();
+    // Whether a throw while handling msg is told to the person: the
+    // boundary's rule, plus what a window adds of its own (the end of work
+    // that a person started and waits on).
+    virtual bool PersonWaitsOn(UINT msg) const;
     virtual void PreSubclassWindow() {}
     // After the window's last message; the object may delete itself here.
     virtual void PostNcDestroy() {}

@@ -154,6 +154,7 @@ void CCmdDlg::OnPackFinished(WPARAM, LPARAM)
 {
     PackOutcome outcome;
     if (!m_run.TakeOutcome(outcome)) return;
+    const CPackRun::StateEnd end(m_run);
     CPackingState& busy = *m_run.State();
     if (outcome.result == PackOutcome::Packed) {
         busy.RemoveIcon();
@@ -170,6 +171,11 @@ void CCmdDlg::OnPackFinished(WPARAM, LPARAM)
         const char* next = outcome.packed < m_items.size() ? m_items[outcome.packed].c_str() : nullptr;
         FwMessageBox(m_hWnd, StoppedText(outcome.packed, m_items.size(), next), nullptr, MB_ICONINFORMATION | MB_OK);
     }
+}
+
+bool CCmdDlg::PersonWaitsOn(UINT msg) const
+{
+    return msg == CPackRun::kFinishedMessage || CDialog::PersonWaitsOn(msg);
 }
 
 void CCmdDlg::OnTrayIcon(WPARAM, LPARAM mouse) { m_run.OnIconMessage(mouse); }

@@ -47,6 +47,8 @@ protected:
     // During a batch, asks first; saves nothing either way.
     void OnCancel() override;
     const MsgMap* GetMessageMap() const override;
+    // A person waits on the outcome of the batch they started.
+    bool PersonWaitsOn(UINT msg) const override;
 
     void OnSysCommand(WPARAM id, LPARAM);
     void OnStart();

@@ -317,6 +317,7 @@ void CMainDlg::OnPackFinished(WPARAM, LPARAM)
 {
     PackOutcome outcome;
     if (!m_run.TakeOutcome(outcome)) return;
+    const CPackRun::StateEnd end(m_run);
     CPackingState& busy = *m_run.State();
     const HWND box = m_boxDrop.m_hWnd;
     if (outcome.result == PackOutcome::Packed) {
@@ -341,6 +342,11 @@ void CMainDlg::OnPackFinished(WPARAM, LPARAM)
         const char* next = outcome.packed < m_batchItems.size() ? m_batchItems[outcome.packed].c_str() : nullptr;
         FwMessageBox(box, StoppedText(outcome.packed, m_batchItems.size(), next), nullptr, MB_ICONINFORMATION | MB_OK);
     }
+}
+
+bool CMainDlg::PersonWaitsOn(UINT msg) const
+{
+    return msg == CPackRun::kFinishedMessage || CDialog::PersonWaitsOn(msg);
 }
 
 void CMainDlg::OnTrayIcon(WPARAM, LPARAM mouse) { m_run.OnIconMessage(mouse); }

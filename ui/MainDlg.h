@@ -46,6 +46,8 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     const MsgMap* GetMessageMap() const override;
+    // A person waits on the outcome of the batch they started.
+    bool PersonWaitsOn(UINT msg) const override;
 
     void OnSysCommand(WPARAM id, LPARAM);
     void OnPaint();

@@ -29,18 +29,36 @@ bool CPackRun::Start(PackJob job, bool tray)
         m_finished = false;
     }
     m_state = std::make_unique<CPackingState>(m_window, m_disable, tray);
-    m_state->Begin();
-    m_shown = false;
-    m_tipPercent = -1;
-    m_started = GetTickCount64();
-    // Unowned in the notification area: the owner is hidden, the window is not.
-    if (!m_dlg.Open(tray ? nullptr : m_window.GetSafeHwnd()) || m_batch.Start(std::move(job), *this)) {
+    bool failed = true;
+    try {
+        m_state->Begin();
+        m_shown = false;
+        m_tipPercent = -1;
+        m_started = GetTickCount64();
+        // Unowned in the notification area: the owner is hidden, the window is not.
+        failed = !m_dlg.Open(tray ? nullptr : m_window.GetSafeHwnd()) || m_batch.Start(std::move(job), *this);
+    } catch (...) {
+        // Nothing started: the window as it was before the boundary tells why.
         CloseProgress();
-        m_state->Restore();
-        m_state.reset();
-        return true;
+        EndStateRestoring();
+        throw;
     }
-    return false;
+    if (failed) {
+        CloseProgress();
+        EndStateRestoring();
+    }
+    return failed;
+}
+
+void CPackRun::EndStateRestoring() noexcept
+{
+    if (!m_state) return;
+    try {
+        m_state->Restore();
+    } catch (...) {
+        // Restoring sets texts and shows windows; the state ends regardless.
+    }
+    m_state.reset();
 }
 
 void CPackRun::Stop()

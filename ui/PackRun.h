@@ -43,6 +43,20 @@ public:
     CPackingState* State() { return m_state.get(); }
     // Ends the busy state after the caller has restored what it wants.
     void EndState() { m_state.reset(); }
+
+    // Held by whoever took the outcome: however it leaves (a throw included),
+    // the busy state ends, the window shown as it was, unless it was ended
+    // already. Without it a throw would leave the window busy for good.
+    class StateEnd {
+    public:
+        explicit StateEnd(CPackRun& run) : m_run(run) {}
+        StateEnd(const StateEnd&) = delete;
+        StateEnd& operator=(const StateEnd&) = delete;
+        ~StateEnd() { m_run.EndStateRestoring(); }
+
+    private:
+        CPackRun& m_run;
+    };
     // A message of the notification-area icon: a click brings up the window.
     void OnIconMessage(LPARAM mouse);
     // The progress window while a batch runs (for tests and the screenshot).
@@ -58,6 +72,7 @@ private:
     void Tick();
     void ShowProgress();
     void CloseProgress();
+    void EndStateRestoring() noexcept;
 
     CWnd& m_window;
     CWnd& m_disable;

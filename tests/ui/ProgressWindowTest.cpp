@@ -15,6 +15,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -23,6 +24,7 @@
 namespace {
 
 const char kProgressCaption[] = "圧縮中 - Tarnel";
+const char kMemory[] = "メモリが不足しているため、操作を中止しました";
 
 struct LongBatch {
     test::FakeArchiver fake{test::FakeArchiver::WithProgress};
@@ -192,6 +194,64 @@ TEST(ProgressWindowTest, CommandLineDialogAnswersAndClosingAsksAndSavesNothing)
     EXPECT_EQ(test::MessageBoxes()[1].text, "圧縮中です。中止して終了しますか？");
     EXPECT_EQ(test::ReadBytes(b.ini), before);
     EXPECT_EQ(b.fake.Calls().find("b.txt"), std::string::npos);
+}
+
+// The completion box throws, a fault after the outcome is taken: that one
+// operation fails, yet the window leaves its busy state, so the next batch
+// starts.
+TEST(ProgressWindowTest, AThrowAfterABatchEndsLeavesNoWindowBusy)
+{
+    struct Row {
+        const char* name;
+        const char* settings;
+        bool commandLine;
+    };
+    const Row rows[] = {
+        {"main window", "[Main]\r\nOutputMode=2\r\nSingles=1\r\nMsg=1\r\n", false},
+        {"main window in the notification area", "[Main]\r\nOutputMode=2\r\nSingles=1\r\nMsg=1\r\nTray=1\r\n", false},
+        {"command-line dialog", "[Main]\r\nOutputMode=2\r\nSingles=1\r\nMsg=1\r\n", true},
+    };
+    for (const Row& row : rows) {
+        LongBatch b(row.settings);
+        b.Release();
+        const std::vector<CString> items{b.dir / "a.txt"};
+        const auto open = [&]() -> INT_PTR {
+            if (!row.commandLine) {
+                RunMainDialog(b.app);
+                return 0;
+            }
+            CCmdDlg dlg(items);
+            return dlg.DoModal();
+        };
+        const auto start = [&](test::Ui& ui, HWND h) {
+            if (row.commandLine)
+                ui.Click(h, IDC_CMD_START);
+            else
+                ui.Drop(GetDlgItem(h, IDC_DROPBOX), {items[0].str()});
+        };
+        test::RunModal(open, [&](test::Ui& ui) {
+            HWND h = ui.WaitDialog("Tarnel");
+            test::ThrowFromNextMessageBox();
+            start(ui, h);
+            ui.WaitFor("the completion box and the fault's", [&] { return test::MessageBoxes().size() >= 2; });
+            EXPECT_EQ(test::MessageBoxes()[0].text, "正常に終了しました") << row.name;
+            EXPECT_EQ(test::MessageBoxes()[1].text, kMemory) << row.name;
+            EXPECT_TRUE(IsWindowVisible(h)) << row.name;
+            EXPECT_TRUE(IsWindowEnabled(h)) << row.name;
+            EXPECT_EQ(Title(h), "Tarnel") << row.name;
+            if (!row.commandLine) {
+                EXPECT_TRUE(ui.Enabled(h, IDC_DROPBOX)) << row.name;
+            }
+            start(ui, h);
+            ui.WaitFor("the next batch's completion box", [&] { return test::MessageBoxes().size() >= 3; });
+            ui.WaitIdle(h);
+            if (IsWindow(h)) ui.Close(h);
+        });
+        ASSERT_EQ(test::MessageBoxes().size(), 3u) << row.name;
+        EXPECT_EQ(test::MessageBoxes()[2].text, "正常に終了しました") << row.name;
+        const std::string calls = b.fake.Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 2) << row.name << "\n" << test::Utf8(calls);
+    }
 }
 
 } // namespace
