@@ -17,6 +17,7 @@
 #include <shlobj.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,50 @@ TEST(CmdDlgTest, StartPacksEveryItemIntoOneArchiveThenSavesAndCloses)
                   "\r\nRect_top=5\r\nSingles=0\r\nTray=0\r\nMsg=1\r\nEncryption=1\r\nUtf8Names=1\r\n");
     // The password moves to the top from its first place; the second copy stays.
     EXPECT_EQ(test::ReadBytes(w.history), "秘密 pass\r\nold\r\nx\r\n秘密 pass\r\n");
+}
+
+// The encryption choice and the names box are one setting for both dialogs:
+// each opens with what the other saved last, the first with the defaults of
+// an INI that lacks the two keys.
+TEST(CmdDlgTest, EncryptionAndNamesPassBetweenTheTwoDialogs)
+{
+    struct Choice {
+        int encryption;
+        bool utf8Names;
+    };
+    // Set in turn by the main window, the command-line dialog, the main window...
+    const Choice set[] = {{1, true}, {0, false}, {1, false}, {0, true}, {1, true}};
+    CmdWindow w;
+    test::WriteBytes(w.ini, "[Main]\r\nOutputMode=1\r\nSingles=1\r\nOutDir=" + w.dir.Path().str() + "\r\n");
+    const std::vector<CString> items{w.File("a.txt")};
+    Choice shown{0, false};
+    for (size_t k = 0; k <= std::size(set); ++k) {
+        const bool main = k % 2 == 0;
+        const int combo = main ? IDC_ENCRYPTION : IDC_CMD_ENCRYPTION;
+        const int check = main ? IDC_UTF8_NAMES : IDC_CMD_UTF8_NAMES;
+        const auto script = [&](test::Ui& ui, HWND h) {
+            EXPECT_EQ(SendDlgItemMessageA(h, combo, CB_GETCURSEL, 0, 0), shown.encryption) << k;
+            EXPECT_EQ(ui.Check(h, check), shown.utf8Names ? BST_CHECKED : BST_UNCHECKED) << k;
+            if (k == std::size(set)) {
+                ui.Close(h);
+                return;
+            }
+            ui.Key(GetDlgItem(h, combo), set[k].encryption ? VK_DOWN : VK_UP);
+            if ((ui.Check(h, check) == BST_CHECKED) != set[k].utf8Names) ui.Click(h, check);
+            if (main) {
+                ui.Close(h);
+            } else {
+                ui.Click(h, IDC_CMD_START);  // this dialog saves only after packing
+                ui.WaitGone(h);
+            }
+        };
+        if (main)
+            test::RunModal([&] { RunMainDialog(w.app); return 0; }, [&](test::Ui& ui) { script(ui, ui.WaitDialog("Tarnel")); });
+        else
+            w.Run(items, script);
+        if (k < std::size(set)) shown = set[k];
+    }
+    EXPECT_TRUE(test::MessageBoxes().empty()) << ::testing::PrintToString(Texts());
 }
 
 TEST(CmdDlgTest, SinglesGiveEachItemItsOwnArchiveAndAnEmptyPasswordLeavesTheHistory)
