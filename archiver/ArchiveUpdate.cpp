@@ -64,8 +64,10 @@ public:
         if (replace) ZIP_TRY(m_file.Sync());
         m_file.Close();
         const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH : 0;
-        if (fault::Hit("commit") || !MoveFileExW(m_path.c_str(), target.c_str(), flags)) {
-            const DWORD error = GetLastError();
+        // An injected failure reads as a target held open by another program.
+        const bool injected = fault::Hit("rename");
+        if (injected || !MoveFileExW(m_path.c_str(), target.c_str(), flags)) {
+            const DWORD error = injected ? ERROR_SHARING_VIOLATION : GetLastError();
             if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
                 return reason::Fail("処理中に同じ名前のファイルが作られました", target);
             return reason::Fail("書庫を所定の場所に置けません", target, error);

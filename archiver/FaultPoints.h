@@ -6,7 +6,8 @@
 //   read:n    the n-th read of a source file fails
 //   short:n   the n-th read of a source file ends early, as if it shrank
 //   directory:n writing the n-th central directory fails
-//   commit:n  the n-th final step (rename, flush) fails
+//   flush:n   the n-th flush through to the disk (rollback file, archive) fails
+//   rename:n  the n-th move of a finished temporary file onto its archive fails
 //   restore:n the n-th rollback write fails, as a dying disk would
 //   submit:n  handing the n-th batch to the threads runs out of memory
 // Each fault fires once; several may be given, separated by commas.

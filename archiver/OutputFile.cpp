@@ -124,7 +124,7 @@ Status OutputFile::TruncateHere()
 Status OutputFile::Sync()
 {
     ZIP_TRY(Flush());
-    if (fault::Hit("commit") || !FlushFileBuffers(m_handle)) return DiskError("書庫をディスクに書き出せません", Shown());
+    if (fault::Hit("flush") || !FlushFileBuffers(m_handle)) return DiskError("書庫をディスクに書き出せません", Shown());
     return Status();
 }
 

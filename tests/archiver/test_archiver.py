@@ -9,6 +9,7 @@ import time
 import unittest
 import zipfile
 import zlib
+from unittest import mock
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ziptest import (ArchiverCase, command, extracted_by_peers, extras, read_all, run_program, run_zip, set_hidden,
@@ -122,8 +123,7 @@ class PackTest(Tree):
                 with zipfile.ZipFile(archive) as z:
                     for info in z.infolist():
                         self.assertEqual(bool(info.flag_bits & 1), not info.is_dir(), stored_name(info))
-                    with self.assertRaises(RuntimeError):
-                        z.read("写真/ソース/a.txt".encode("cp932").decode("cp437"), pwd=b"wrong")
+                    self.assertWrongPasswordFails(z, "写真/ソース/a.txt".encode("cp932").decode("cp437"), b"hello")
 
     def test_encryption_headers_are_random(self):
         one, r1 = self.pack(password=b"pw", archive=self.path("r1", "a.zip"))
@@ -231,6 +231,55 @@ class AppendTest(Tree):
         self.assertEqual(got["二.txt"], "二.txt".encode("cp932") * 100)
         self.assertEqual(got["写真/表ソ能.txt"], TEXT)
         self.assertReadable(archive, "pw")
+
+
+class Zip64Test(ArchiverCase):
+    """An archive in the ZIP64 form (end records and extra fields), as past
+    4 GiB or 65,535 entries, but small: zipfile writes it with its limits
+    lowered. Ours appends to it and replaces in it; every reader agrees."""
+
+    OLD = {"古い/大.txt": TEXT, "古い/小.txt": b"small", "置換.txt": b"old text", "末尾.bin": os.urandom(5000)}
+
+    def zip64_archive(self, archive):
+        with mock.patch.object(zipfile, "ZIP64_LIMIT", 1000), mock.patch.object(zipfile, "ZIP_FILECOUNT_LIMIT", 2):
+            with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
+                for name, data in self.OLD.items():
+                    with z.open(name, "w", force_zip64=True) as f:
+                        f.write(data)
+        with open(archive, "rb") as f:
+            raw = f.read()
+        # Both ZIP64 end records, and offsets or sizes in the ZIP64 extra field of every entry.
+        self.assertIn(b"PK\x06\x06", raw)
+        self.assertIn(b"PK\x06\x07", raw)
+        with zipfile.ZipFile(archive) as z:
+            for info in z.infolist():
+                if max(info.header_offset, info.file_size, info.compress_size) > 1000:
+                    self.assertIn(0x0001, extras(info.extra), info.filename)
+
+    def test_append_and_replace_in_a_zip64_archive(self):
+        archive = self.path("zip64.zip")
+        self.zip64_archive(archive)
+        with open(archive, "rb") as f:
+            before = f.read()
+        with zipfile.ZipFile(archive) as z:
+            entries_end = z.start_dir
+        base = self.path("src")
+        self.write("src/新しい.txt", b"appended" * 300)
+        self.write("src/置換.txt", b"replaced")
+
+        r = run_zip(command(archive, base, "新しい.txt"))
+        self.assertEqual(r.code, 0, r.text)
+        with open(archive, "rb") as f:
+            self.assertEqual(f.read(entries_end), before[:entries_end])
+        r = run_zip(command(archive, base, "置換.txt"))
+        self.assertEqual(r.code, 0, r.text)
+
+        expected = dict(self.OLD, **{"新しい.txt": b"appended" * 300, "置換.txt": b"replaced"})
+        self.assertEqual(read_all(archive), expected)
+        self.assertEqual(self.assertReadable(archive), set(expected))
+        for name in ["古い/大.txt", "末尾.bin", "新しい.txt"]:
+            with self.subTest(entry=name):
+                self.assertEqual(extracted_by_peers(archive, name), (expected[name], expected[name]))
 
 
 PIECE = 1024 * 1024  # the archiver's piece size
@@ -356,26 +405,29 @@ class FailureTest(Tree):
 
     def test_failures_leave_existing_archive_unchanged(self):
         cases = [
-            # (name, faults, item)
-            ("disk full at once", "write:0", "新しい.txt"),
-            ("disk full in the data", "write:20000", "新しい.txt"),
-            ("disk full in a big file", "write:2000000", "big.bin"),
-            ("disk full in the directory", "directory:1", "新しい.txt"),
-            ("source unreadable", "read:1", "新しい.txt"),
-            ("source shrinks", "short:2", "big.bin"),
-            ("flush fails", "commit:2", "新しい.txt"),
-            ("source missing", None, "無い.txt"),
-            ("replace: disk full", "write:5000", "写真"),
-            ("replace: rename fails", "commit:1", "写真"),
-            ("replace: source unreadable", "read:3", "写真"),
-            ("memory runs out handing work to the threads", "submit:1", "big.bin"),
+            # (name, faults, item, the reason's start where the fault point must show)
+            ("disk full at once", "write:0", "新しい.txt", None),
+            ("disk full in the data", "write:20000", "新しい.txt", None),
+            ("disk full in a big file", "write:2000000", "big.bin", None),
+            ("disk full in the directory", "directory:1", "新しい.txt", None),
+            ("source unreadable", "read:1", "新しい.txt", None),
+            ("source shrinks", "short:2", "big.bin", None),
+            ("flush fails", "flush:2", "新しい.txt", "書庫をディスクに書き出せません"),
+            ("source missing", None, "無い.txt", None),
+            ("replace: disk full", "write:5000", "写真", None),
+            ("replace: flush fails", "flush:1", "写真", "書庫をディスクに書き出せません"),
+            ("replace: rename fails", "rename:1", "写真", "書庫を所定の場所に置けません"),
+            ("replace: source unreadable", "read:3", "写真", None),
+            ("memory runs out handing work to the threads", "submit:1", "big.bin", None),
         ]
-        for name, faults, item in cases:
+        for name, faults, item, reason in cases:
             with self.subTest(case=name):
                 archive = self.existing()
                 before = snapshot(self.path("out"))
                 r = run_zip(command(archive, self.base, item), faults=faults)
                 self.assertFailsUnchanged(self.path("out"), r)
+                if reason:
+                    self.assertTrue(r.outputs[0].startswith(reason), r.text)
                 self.assertEqual(snapshot(self.path("out")), before)
                 self.assertReadable(archive)
                 os.unlink(archive)
@@ -424,7 +476,7 @@ class FailureTest(Tree):
     def test_new_archive_failures_leave_nothing(self):
         out = self.path("new")
         os.makedirs(out)
-        for faults in ["write:1000", "read:2", "commit:1"]:
+        for faults in ["write:1000", "read:2", "rename:1"]:
             with self.subTest(faults=faults):
                 r = run_zip(command(os.path.join(out, "n.zip"), self.base, "写真"), faults=faults)
                 self.assertFailsUnchanged(out, r)

@@ -8,6 +8,7 @@ import subprocess
 import tempfile
 import unittest
 import zipfile
+import zlib
 
 WINE_RUN = os.environ.get("ZIPTEST_WINE_RUN", "")
 PREFIX = os.environ.get("ZIPTEST_PREFIX", "")
@@ -178,6 +179,16 @@ class ArchiverCase(unittest.TestCase):
         with open(p, "wb") as f:
             f.write(data)
         return p
+
+    def assertWrongPasswordFails(self, z, name, data, pwd=b"wrong"):
+        """A wrong password never gives the data back. The traditional check
+        byte lets about one wrong password in 256 through, and the read then
+        fails on the inflated data or on its CRC instead of on the header."""
+        try:
+            got = z.read(name, pwd=pwd)
+        except (RuntimeError, zipfile.BadZipFile, zlib.error):
+            return
+        self.assertNotEqual(got, data)
 
     def assertReadable(self, archive, password=None):
         pwd = password.encode("cp932") if password else None
