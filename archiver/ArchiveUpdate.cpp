@@ -1,11 +1,13 @@
 #include "archiver/ArchiveUpdate.h"
 
 #include "archiver/AnsiText.h"
+#include "archiver/ArchiveIdentity.h"
 #include "archiver/CentralDirectory.h"
 #include "archiver/FaultPoints.h"
 #include "archiver/OutputFile.h"
 #include "archiver/Progress.h"
 #include "archiver/Reason.h"
+#include "archiver/RollbackRecord.h"
 #include "archiver/SourceTree.h"
 #include "archiver/ZipCrypto.h"
 #include "archiver/ZipFormat.h"
@@ -18,14 +20,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <unordered_set>
+#include <unordered_map>
 
 using namespace zipfmt;
 
 namespace {
 
-const char kJournalMagic[] = "ZJRB0001";
 const wchar_t kJournalSuffix[] = L".rollback";
+const wchar_t kSetAsideSuffix[] = L".unmatched";
+constexpr size_t kMaxNameLength = 255;  // of one path component, on every usual file system
+
+bool IsReadOnly(const std::wstring& path)
+{
+    const DWORD a = GetFileAttributesW(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
+}
+
+Status ReadOnlyArchive(const std::wstring& path)
+{
+    return reason::Fail("書庫が読み取り専用になっているので変更しません", path);
+}
 
 // A temporary file that is removed unless kept.
 class TempFile {
@@ -46,12 +60,17 @@ public:
             wchar_t name[32];
             swprintf(name, 32, L"~zip32j-%08x.tmp", r);
             const std::wstring path = folder + name;
-            if (m_file.Create(path, false)) {
+            const Status created = m_file.Create(path, false);
+            error = GetLastError();
+            if (created) {
                 m_file.ShowAs(besides);
                 m_path = path;
+                // Gone by itself if the process dies before the rename. A
+                // file system without the mark still gets the file removed on
+                // every other way out, so packing goes on without it.
+                m_file.DeleteWhenClosed(true);
                 return Status();
             }
-            error = GetLastError();
             if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
         }
         return reason::Fail("書庫のフォルダーにファイルを作成できません", folder, error);
@@ -62,6 +81,9 @@ public:
     {
         ZIP_TRY(m_file.Flush());
         if (replace) ZIP_TRY(m_file.Sync());
+        // Marked read-only while this call was packing: left as it is.
+        if (replace && IsReadOnly(target)) return ReadOnlyArchive(target);
+        ZIP_TRY(m_file.DeleteWhenClosed(false));
         m_file.Close();
         const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH : 0;
         // An injected failure reads as a target held open by another program.
@@ -101,54 +123,52 @@ WriterOptions WriterOptionsFor(const ZipCommand& command, Progress* progress)
     return o;
 }
 
-// The old directory and length of an archive being added to.
-struct Rollback {
-    uint64_t start = 0;   // where the saved tail goes back
-    uint64_t length = 0;  // the archive's old length
-    std::string tail;
-};
-
-// The rollback file: a header, the saved tail, and a CRC of both.
-std::string JournalHeader(const Rollback& r)
-{
-    std::string s(kJournalMagic, 8);
-    Put64(s, r.start);
-    Put64(s, r.length);
-    Put64(s, r.tail.size());
-    return s;
-}
-
-bool DecodeJournal(const std::string& s, Rollback& r)
-{
-    if (s.size() < 8 + 24 + 4 || s.compare(0, 8, kJournalMagic) != 0) return false;
-    const size_t body = s.size() - 4;
-    if (Get32(&s[body]) != uint32_t(crc32(0, reinterpret_cast<const Bytef*>(s.data()), uInt(body)))) return false;
-    r.start = Get64(&s[8]);
-    r.length = Get64(&s[16]);
-    if (Get64(&s[24]) != body - 32 || r.start + (body - 32) != r.length) return false;
-    r.tail = s.substr(32, body - 32);
-    return true;
-}
-
-Status WriteJournal(const std::wstring& path, const Rollback& r)
+Status WriteJournal(const std::wstring& path, const RollbackRecord& r)
 {
     OutputFile journal;
-    if (!journal.Create(path, true)) return reason::Fail("書庫の横に復元用のファイルを作成できません", path, GetLastError());
-    const std::string header = JournalHeader(r);
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(header.data()), uInt(header.size()));
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(r.tail.data()), uInt(r.tail.size()));
-    std::string check;
-    Put32(check, uint32_t(crc));
-    Status s = journal.Write(header);
-    if (s) s = journal.Write(r.tail);
-    if (s) s = journal.Write(check);
+    ZIP_TRY(journal.Create(path, true));
+    Status s = journal.Write(EncodeRollback(r));
     if (s) s = journal.Sync();
     journal.Close();
     if (!s) DeleteFileW(path.c_str());
     return s;
 }
 
-Status Restore(OutputFile& archive, const Rollback& r)
+bool ReadWholeFile(const std::wstring& path, std::string& bytes)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    bytes.clear();
+    if (GetFileSizeEx(h, &size) && size.QuadPart < (1LL << 31)) {
+        bytes.resize(size_t(size.QuadPart));
+        DWORD done = 0;
+        if (!bytes.empty() && (!ReadFile(h, &bytes[0], DWORD(bytes.size()), &done, nullptr) || done != bytes.size()))
+            bytes.clear();
+    }
+    CloseHandle(h);
+    return true;
+}
+
+// A rollback file that belongs to some other file is never applied: it is
+// renamed aside for whoever wants to look at it, and the call stops there
+// with the archive untouched.
+Status SetAside(const std::wstring& journalPath)
+{
+    for (int n = 1; n < 100; ++n) {
+        const std::wstring aside = journalPath + kSetAsideSuffix + (n == 1 ? L"" : L"-" + std::to_wstring(n));
+        if (MoveFileExW(journalPath.c_str(), aside.c_str(), 0))
+            return reason::Fail("復元用のファイルがこの書庫のものではないので使わずに別の名前で残しました。書庫は変更していません",
+                                aside);
+        const DWORD error = GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+            return reason::Fail("復元用のファイルがこの書庫のものではありません。書庫は変更していません", journalPath,
+                                error);
+    }
+    return reason::Fail("復元用のファイルがこの書庫のものではありません。書庫は変更していません", journalPath);
+}
+
+Status Restore(OutputFile& archive, const RollbackRecord& r)
 {
     if (fault::Hit("restore")) return reason::Fail("書庫を元に戻せませんでした", archive.Shown());
     ZIP_TRY(archive.Seek(r.start));
@@ -158,34 +178,45 @@ Status Restore(OutputFile& archive, const Rollback& r)
 }
 
 // A rollback file left by a call that was cut off: an archive that is not
-// whole again is put back as it was before that call.
+// whole again is put back as it was before that call, if it is still the
+// very file the rollback was made for.
 Status RecoverInterrupted(const std::wstring& archivePath, const std::wstring& journalPath)
 {
-    HANDLE h = CreateFileW(journalPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return Status();
-    LARGE_INTEGER size{};
     std::string bytes;
-    if (GetFileSizeEx(h, &size) && size.QuadPart < (1LL << 31)) {
-        bytes.resize(size_t(size.QuadPart));
-        DWORD done = 0;
-        if (!bytes.empty() && (!ReadFile(h, &bytes[0], DWORD(bytes.size()), &done, nullptr) || done != bytes.size()))
-            bytes.clear();
-    }
-    CloseHandle(h);
-
-    Rollback r;
-    const bool archiveThere = GetFileAttributesW(archivePath.c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (archiveThere && DecodeJournal(bytes, r)) {
-        OutputFile archive;
-        ZIP_TRY(archive.OpenExisting(archivePath));
-        CentralDirectory whole;
-        if (!ReadCentralDirectory(archive, whole)) {
-            if (archive.Size() < r.start) return reason::Fail("書庫と復元用のファイルが一致しません", archivePath);
-            ZIP_TRY(Restore(archive, r));
-        }
-    }
+    if (!ReadWholeFile(journalPath, bytes)) return Status();
+    RollbackRecord r;
+    const RollbackParse parsed = DecodeRollback(bytes.data(), bytes.size(), r);
+    std::string().swap(bytes);
     // An incomplete rollback file means the archive was never touched; one
     // without its archive has nothing left to put back.
+    if (parsed == RollbackParse::Incomplete || GetFileAttributesW(archivePath.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        DeleteFileW(journalPath.c_str());
+        return Status();
+    }
+    if (parsed == RollbackParse::Foreign) return SetAside(journalPath);
+
+    OutputFile archive;
+    ZIP_TRY(archive.OpenExisting(archivePath));
+    ArchiveIdentity recorded, now;
+    recorded.volumeSerial = r.volumeSerial;
+    recorded.fileIndex = r.fileIndex;
+    recorded.sampleCrc = r.sampleCrc;
+    if (archive.Size() < r.start) {
+        archive.Close();
+        return SetAside(journalPath);
+    }
+    ZIP_TRY(IdentifyArchive(archive, r.start, now));
+    if (!(now == recorded)) {
+        archive.Close();
+        return SetAside(journalPath);
+    }
+    // Whole already when the cut-off call got as far as its new directory,
+    // which begins with the old records.
+    CentralDirectory whole;
+    const bool finished = ReadCentralDirectory(archive, whole) && whole.start >= r.start &&
+                          whole.records.compare(0, size_t(r.recordsSize), r.tail, 0, size_t(r.recordsSize)) == 0;
+    if (!finished) ZIP_TRY(Restore(archive, r));
+    archive.Close();
     DeleteFileW(journalPath.c_str());
     return Status();
 }
@@ -211,9 +242,15 @@ Status CreateArchive(const std::wstring& archivePath, const ZipCommand& command,
 Status AppendInPlace(OutputFile& archive, const std::wstring& journalPath, const CentralDirectory& directory,
                      const ZipCommand& command, const std::vector<SourceEntry>& entries, Progress* progress)
 {
-    Rollback r;
+    RollbackRecord r;
     r.start = directory.start;
     r.length = archive.Size();
+    r.recordsSize = directory.records.size();
+    ArchiveIdentity identity;
+    ZIP_TRY(IdentifyArchive(archive, r.start, identity));
+    r.volumeSerial = identity.volumeSerial;
+    r.fileIndex = identity.fileIndex;
+    r.sampleCrc = identity.sampleCrc;
     r.tail.resize(size_t(r.length - r.start));
     if (!r.tail.empty()) ZIP_TRY(archive.ReadAt(r.start, &r.tail[0], r.tail.size()));
     ZIP_TRY(WriteJournal(journalPath, r));
@@ -290,6 +327,54 @@ Status RewriteArchive(OutputFile& archive, const std::wstring& archivePath, cons
     return temp.MoveTo(archivePath, true);
 }
 
+// Refuses, before any work, an archive that could not be written: a name
+// too long, a folder in its place, a read-only file, or a new name the
+// folder will not take (tried with a file the system removes at once).
+Status CheckTarget(const std::wstring& archivePath)
+{
+    const size_t slash = archivePath.find_last_of(L'\\');
+    const size_t nameLength = archivePath.size() - (slash == std::wstring::npos ? 0 : slash + 1);
+    if (nameLength > kMaxNameLength) return reason::Fail("書庫の名前が長すぎます（255 文字まで）", archivePath);
+    const DWORD attributes = GetFileAttributesW(archivePath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return reason::Fail("書庫と同じ名前のフォルダーがあります", archivePath);
+        if (attributes & FILE_ATTRIBUTE_READONLY) return ReadOnlyArchive(archivePath);
+        return Status();
+    }
+    HANDLE probe = CreateFileW(archivePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_PATH_NOT_FOUND) return reason::Fail("書庫を置くフォルダーがありません", archivePath);
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return Status();  // made meanwhile: handled later
+        return reason::Fail("この名前では書庫を作成できません", archivePath, error);
+    }
+    CloseHandle(probe);
+    return Status();
+}
+
+// One entry per name: the same source brought by two items is packed once,
+// but two sources whose names differ only in case would leave one of them
+// out, so they fail the call.
+Status OnePerName(std::vector<SourceEntry>& found, std::vector<SourceEntry>& entries,
+                  std::unordered_map<std::wstring, size_t>& names)
+{
+    entries.reserve(found.size());
+    for (SourceEntry& e : found) {
+        const auto inserted = names.emplace(NameKey(e.name), entries.size());
+        if (inserted.second) {
+            entries.push_back(std::move(e));
+            continue;
+        }
+        const std::wstring& first = entries[inserted.first->second].name;
+        if (first != e.name)
+            return reason::Fail("大文字と小文字だけが違う名前は同じ書庫に入れられません",
+                                reason::Shown(first) + " と " + reason::Shown(e.name));
+    }
+    std::vector<SourceEntry>().swap(found);
+    return Status();
+}
+
 } // namespace
 
 Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* progress)
@@ -299,6 +384,7 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* 
         return Status::Fail("パスに使えない文字があります");
     const std::wstring archivePath = LongPath(archiveName);
     const std::wstring journalPath = archivePath + kJournalSuffix;
+    ZIP_TRY(CheckTarget(archivePath));
     ZIP_TRY(RecoverInterrupted(archivePath, journalPath));
 
     WalkOptions walk;
@@ -311,13 +397,9 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* 
         if (!ansi::ToWide(itemText, item)) return Status::Fail("パスに使えない文字があります");
         ZIP_TRY(CollectEntries(base, item, walk, found));
     }
-    // One entry per name: the first item that brings it wins.
     std::vector<SourceEntry> entries;
-    entries.reserve(found.size());
-    std::unordered_set<std::wstring> names;
-    for (SourceEntry& e : found)
-        if (names.insert(NameKey(e.name)).second) entries.push_back(std::move(e));
-    std::vector<SourceEntry>().swap(found);
+    std::unordered_map<std::wstring, size_t> names;
+    ZIP_TRY(OnePerName(found, entries, names));
     if (entries.empty()) return Status::Fail("圧縮するファイルがありません");
     if (progress) {
         uint64_t total = 0;
@@ -333,6 +415,7 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* 
         return Status();
     }
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return reason::Fail("書庫と同じ名前のフォルダーがあります", archivePath);
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return ReadOnlyArchive(archivePath);
 
     OutputFile archive;
     ZIP_TRY(archive.OpenExisting(archivePath));

@@ -17,7 +17,7 @@ Status DiskError(const char* what, const std::wstring& path)
 Status OutputFile::Create(const std::wstring& path, bool hidden)
 {
     Close();
-    m_handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    m_handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                            hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL, nullptr);
     if (m_handle == INVALID_HANDLE_VALUE) return DiskError("書庫を作成できません", path);
     m_path = path;
@@ -38,6 +38,23 @@ Status OutputFile::OpenExisting(const std::wstring& path)
     m_path = path;
     m_shown.clear();
     m_position = 0;
+    return Status();
+}
+
+Status OutputFile::DeleteWhenClosed(bool on)
+{
+    FILE_DISPOSITION_INFO disposition{BOOLEAN(on ? TRUE : FALSE)};
+    if (!SetFileInformationByHandle(m_handle, FileDispositionInfo, &disposition, sizeof disposition))
+        return DiskError(on ? "作業用のファイルを後で消えるように設定できません" : "作業用のファイルを残すように設定できません", m_path);
+    return Status();
+}
+
+Status OutputFile::DiskIdentity(uint32_t& volumeSerial, uint64_t& fileIndex)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(m_handle, &info)) return DiskError("書庫の情報を読めません", Shown());
+    volumeSerial = info.dwVolumeSerialNumber;
+    fileIndex = uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
     return Status();
 }
 

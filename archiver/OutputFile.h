@@ -21,6 +21,11 @@ public:
     // An existing archive, kept from every other writer and reader meanwhile.
     Status OpenExisting(const std::wstring& path);
     bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+    // While on, the system removes the file once it is closed, also when the
+    // process dies; a file made with Create may be marked so.
+    Status DeleteWhenClosed(bool on);
+    // The file's volume serial number and index there, which no other file shares.
+    Status DiskIdentity(uint32_t& volumeSerial, uint64_t& fileIndex);
 
     Status Write(const void* data, size_t size);
     Status Write(const std::string& s) { return Write(s.data(), s.size()); }

@@ -3,14 +3,16 @@
 // lines, so that names like 表 and ソ reach it byte for byte.
 //
 //   zipcall [--dll PATH] [--outsize N] [--stats] [--progress [--stop-bytes N]
-//           [--stop-directory]] (--file LINES | --version | COMMAND...)
+//           [--stop-directory] [--die-bytes N]] (--file LINES | --version | COMMAND...)
 //
 // --file runs each line of the file (raw bytes) as one call. Prints, per call,
 // "rc=<result> ms=<time>" and "out=<output text>"; --stats adds the peak
 // working set. --progress calls ZipWithProgress instead of Zip and prints
 // "progress=<done>/<total> <entry>" per report; it asks to stop once done
 // reaches --stop-bytes, or at the report before the directory with
-// --stop-directory, and then prints "stop_ms=<time from the stop to the end>". Exit code: 0 when every call returned 0, 1 when one failed,
+// --stop-directory, and then prints "stop_ms=<time from the stop to the end>".
+// --die-bytes ends the process on the spot (exit code 9, nothing cleaned up,
+// as when it is killed) once done reaches N. Exit code: 0 when every call returned 0, 1 when one failed,
 // 2 when the library or an entry point is missing, 3 when the library wrote
 // past the output size it was given.
 
@@ -33,6 +35,7 @@ using VersionFn = int(WINAPI*)();
 struct StopRule {
     long long bytes = -1;  // stop once done reaches it; -1 never
     bool directory = false;
+    long long dieBytes = -1;
     LARGE_INTEGER stoppedAt{};
 };
 
@@ -40,6 +43,10 @@ BOOL WINAPI OnProgress(void* user, ULONGLONG done, ULONGLONG total, const char* 
 {
     auto* rule = static_cast<StopRule*>(user);
     std::printf("progress=%llu/%llu %s\n", done, total, entry);
+    if (rule->dieBytes >= 0 && done >= ULONGLONG(rule->dieBytes)) {
+        std::fflush(stdout);
+        TerminateProcess(GetCurrentProcess(), 9);
+    }
     const bool stop = (rule->bytes >= 0 && done >= ULONGLONG(rule->bytes)) || (rule->directory && !*entry);
     if (stop) QueryPerformanceCounter(&rule->stoppedAt);
     return stop ? FALSE : TRUE;
@@ -105,6 +112,7 @@ int main(int argc, char** argv)
         else if (a == "--progress") progress = true;
         else if (a == "--stop-bytes" && i + 1 < argc) rule.bytes = std::strtoll(argv[++i], nullptr, 10);
         else if (a == "--stop-directory") rule.directory = true;
+        else if (a == "--die-bytes" && i + 1 < argc) rule.dieBytes = std::strtoll(argv[++i], nullptr, 10);
         else if (a == "--file" && i + 1 < argc) {
             if (!ReadLines(argv[++i], commands)) {
                 std::printf("cannot read %s\n", argv[i]);

@@ -61,7 +61,7 @@ def run_program(exe, args, env=None):
 
 
 def run_zip(*commands, faults=None, dll=None, outsize=None, stats=False, progress=False, stop_bytes=None,
-            stop_directory=False, threads=None):
+            stop_directory=False, threads=None, die_bytes=None):
     """One Zip call per command line (raw bytes), each loading the library afresh.
     With progress, ZipWithProgress instead, stopping as asked. A thread count
     is honoured by the library with failure injection only."""
@@ -84,6 +84,8 @@ def run_zip(*commands, faults=None, dll=None, outsize=None, stats=False, progres
             args = ["--stop-bytes", str(stop_bytes)] + args
         if stop_directory:
             args = ["--stop-directory"] + args
+        if die_bytes is not None:
+            args = ["--progress", "--die-bytes", str(die_bytes)] + args
         env = {"ZIP32J_FAULT": faults or "", "ZIP32J_THREADS": str(threads or "")}
         code, text = run_program("zipcall.exe", args, env)
         return Result(code, text)
