@@ -32,7 +32,8 @@ BOOL CMainApp::InitInstance()
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CString title;
         title.LoadString(IDS_WINDOW_TITLE, m_hInstance);
-        if (HWND running = FindWindowA(nullptr, title)) SetForegroundWindow(running);
+        // Dialogs only: a folder window named after the program has the same title.
+        if (HWND running = FindWindowA("#32770", title)) SetForegroundWindow(running);
         return FALSE;
     }
 

@@ -18,7 +18,7 @@ struct FileNameRejection {
 
 // A name starting with "." is rejected first; then any of the nine forbidden
 // characters, searched character-wise in the ANSI code page, so the second
-// byte of 表 (0x5C) or ソ (0x7C) is no backslash or bar. Empty and blank
+// byte of 表 (0x5C) or ポ (0x7C) is no backslash or bar. Empty and blank
 // names pass: an empty name is refused only when a batch starts.
 FileNameRejection CheckTypedFileName(const char* name);
 

@@ -2,6 +2,9 @@
 
 #include "framework/CWinApp.h"
 #include "framework/MessageBox.h"
+#include "pack/DesktopFolder.h"
+#include "pack/MainSettings.h"
+#include "pack/OutputMode.h"
 #include "ui/CmdDlg.h"
 #include "ui/CommandLineItems.h"
 #include "ui/MainDlg.h"
@@ -18,22 +21,35 @@ void RunMainDialog(CWinApp& app)
 
 void RunCommandDialog(CWinApp& app) { RunCommandDialog(app, GetCommandLineW()); }
 
-void RunCommandDialog(CWinApp&, const wchar_t* commandLine)
+void RunCommandDialog(CWinApp& app, const wchar_t* commandLine)
 {
     std::vector<CString> items;
     CString bad;
     const CommandLineProblem problem = SplitCommandLine(commandLine, items, bad);
-    if (problem != CommandLineProblem::None) {
+    if (problem != CommandLineProblem::None && problem != CommandLineProblem::NoFullPath) {
         ReportCommandLineProblem(nullptr, problem, bad);
+        return;
+    }
+    const int status =
+        problem == CommandLineProblem::NoFullPath ? kStatusNoItemInfo : CommandDialogStartStatus(app.m_pszProfileName);
+    if (const char* text = CommandDialogStatusMessage(status)) {
+        FwMessageBox(nullptr, text, nullptr, MB_ICONERROR | MB_OK);
         return;
     }
     // Not the application's main window: nothing else is ever shown beside it.
     CCmdDlg dlg(std::move(items));
-    if (const char* text = CommandDialogStatusMessage(dlg.m_nStatus)) {
-        FwMessageBox(nullptr, text, nullptr, MB_ICONERROR | MB_OK);
-        return;
-    }
     dlg.DoModal();
+}
+
+int CommandDialogStartStatus(const char* profile)
+{
+    try {
+        const MainSettings s = MainSettings::Load(profile);
+        if (s.outputMode == OutputToDesktop && GetDesktopFolder().IsEmpty()) return CCmdDlg::kStatusNoDesktop;
+        return 0;
+    } catch (...) {
+        return -1;
+    }
 }
 
 const char* CommandDialogStatusMessage(int status)

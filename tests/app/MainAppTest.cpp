@@ -124,8 +124,11 @@ TEST(MainAppTest, ASecondInstanceActivatesTheFirstAndEnds)
     first.InitInstance();
     ASSERT_EQ(first.started.size(), 1u);
 
-    HWND running = CreateWindowExA(0, "STATIC", "Tarnel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+    HWND running = CreateWindowExA(0, "#32770", "Tarnel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
                                    nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    // Above it, a window of another kind with the same title, as a folder named after the program.
+    HWND folder = CreateWindowExA(0, "STATIC", "Tarnel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetForegroundWindow(other);
@@ -139,6 +142,7 @@ TEST(MainAppTest, ASecondInstanceActivatesTheFirstAndEnds)
     EXPECT_EQ(GetForegroundWindow(), running);
     EXPECT_TRUE(test::MessageBoxes().empty());
     DestroyWindow(running);
+    DestroyWindow(folder);
     DestroyWindow(other);
 }
 

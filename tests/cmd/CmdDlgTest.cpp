@@ -4,7 +4,9 @@
 #include "framework/MessageBox.h"
 #include "pack/DesktopFolder.h"
 #include "res/resource.h"
+#include "tests/support/AboutItem.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TypedNames.h"
 #include "tests/support/UiDriver.h"
 #include "tests/ui/BrowseSupport.h"
 #include "tests/ui/TestApp.h"
@@ -16,8 +18,10 @@
 
 #include <shlobj.h>
 
+#include <cstring>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -159,24 +163,7 @@ TEST(CmdDlgTest, TheStartButtonHasTheFocusAndTheSystemMenuTheAboutBox)
         }
         EXPECT_EQ(GetFocus(), GetDlgItem(h, IDC_CMD_START));
 
-        HMENU sys = GetSystemMenu(h, FALSE);
-        const int last = GetMenuItemCount(sys) - 1;
-        char text[100] = {};
-        GetMenuStringA(sys, last, text, sizeof text, MF_BYPOSITION);
-        EXPECT_EQ(std::string(text), "バージョン情報 Tarnel(&A)...");
-        EXPECT_EQ(GetMenuItemID(sys, last), static_cast<UINT>(IDM_ABOUTBOX));
-        EXPECT_EQ(GetMenuState(sys, last - 1, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
-
-        for (UINT command : {IDM_ABOUTBOX, IDM_ABOUTBOX | 0x3}) {
-            ui.SysCommand(h, command);
-            HWND about = ui.WaitDialog("バージョン情報 Tarnel");
-            // Owned by this dialog, which waits meanwhile.
-            EXPECT_EQ(GetWindow(about, GW_OWNER), h);
-            EXPECT_FALSE(IsWindowEnabled(h));
-            ui.Click(about, IDOK);
-            ui.WaitGone(about);
-            EXPECT_TRUE(IsWindowEnabled(h));
-        }
+        test::ExpectAboutItemOpensTheAboutBox(ui, h);
         ui.Close(h);
     });
 }
@@ -477,19 +464,10 @@ TEST(CmdDlgTest, ReturnStartsTheBatchOnceAndGoesNoFurther)
 
 TEST(CmdDlgTest, TheFileNameIsCheckedWhenItsFieldLosesTheFocus)
 {
-    const struct {
-        const char* typed;
-        const char* message;  // nullptr: accepted
-    } rows[] = {
-        {"a:b", "ファイル名に使用できない文字が含まれています"},
-        {".名前", "\".\"から始まるファイル名は指定できません"},
-        {"表ソ能", nullptr},
-        {"", nullptr},
-    };
     CmdWindow w;
     w.Run({w.File("a.txt")}, [&](test::Ui& ui, HWND h) {
         HWND name = GetDlgItem(h, IDC_CMD_FILENAME);
-        for (const auto& r : rows) {
+        for (const test::TypedName& r : test::kTypedNames) {
             Focus(ui, h, name);
             ui.SetText(h, IDC_CMD_FILENAME, r.typed);
             test::MessageBoxes().clear();
@@ -593,7 +571,8 @@ TEST(CmdDlgTest, StartUpShowsTheDialogOnlyForUsablePaths)
 {
     {
         CmdWindow w;
-        g_desktop.Empty();  // found missing while the dialog opens: it still opens
+        test::WriteBytes(w.ini, "[Main]\r\nOutputMode=1\r\n");
+        g_desktop.Empty();  // not needed in this mode: the dialog opens
         test::RunModal([&] { RunCommandDialog(w.app, L"Tarnel.exe \"C:\\a b\\表\""); return 0; },
                        [&](test::Ui& ui) {
                            HWND h = ui.WaitDialog("Tarnel");
@@ -607,18 +586,30 @@ TEST(CmdDlgTest, StartUpShowsTheDialogOnlyForUsablePaths)
                        });
         EXPECT_EQ(Texts(), (Texts({"出力ファイル名が設定されていません", "出力先が設定されていません"})));
     }
+    char here[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, here);
+    const std::string cafe = std::string(here) + (here[strlen(here) - 1] == '\\' ? "" : "\\") + "caf?";
+    enum Desktop { Found, Missing, Throws };
     const struct {
         const wchar_t* line;
-        const char* text;
+        const char* ini;
+        Desktop desktop;
+        std::string text;
     } rows[] = {
-        {L"Tarnel.exe \"\"", "圧縮するファイルが指定されていません"},
-        {L"Tarnel.exe caf\u00e9", "圧縮するファイルのパスに使用できない文字が含まれています\ncaf?"},
+        {L"Tarnel.exe \"\"", "", Found, "圧縮するファイルが指定されていません"},
+        {L"Tarnel.exe caf\u00e9", "", Found, "圧縮するファイルのパスに使用できない文字が含まれています\n" + cafe},
+        // The desktop is where the archives would go (the default mode).
+        {L"Tarnel.exe C:\\a.txt", "", Missing, "デスクトップのパスの取得に失敗しました"},
+        {L"Tarnel.exe C:\\a.txt", "[Main]\r\nOutputMode=3\r\n", Throws, "不明なエラーが発生しました"},
     };
     for (const auto& r : rows) {
         CmdWindow w;
+        test::WriteBytes(w.ini, r.ini);
+        if (r.desktop == Missing) g_desktop.Empty();
+        if (r.desktop == Throws) SetDesktopFolderLookup([]() -> CString { throw std::runtime_error("lookup"); });
         test::MessageBoxes().clear();
         RunCommandDialog(w.app, r.line);
-        EXPECT_EQ(Texts(), Texts({r.text}));
+        EXPECT_EQ(Texts(), Texts({r.text.c_str()}));
         EXPECT_TRUE(test::ThreadWindows().empty());
     }
 }

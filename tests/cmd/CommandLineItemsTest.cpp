@@ -14,7 +14,38 @@
 
 namespace {
 
-std::vector<CString> Items(std::initializer_list<const char*> list) { return {list.begin(), list.end()}; }
+// The current folder with a final backslash, as relative items are taken against it.
+std::string Here()
+{
+    char here[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, here);
+    std::string s(here);
+    if (s.back() != '\\') s += '\\';
+    return s;
+}
+
+// The folder above the current one, with a final backslash.
+std::string Up()
+{
+    const std::string here = Here();
+    const size_t slash = here.find_last_of('\\', here.size() - 2);
+    return slash == std::string::npos ? here : here.substr(0, slash + 1);
+}
+
+// "@" at the start of an item stands for the current folder, "^" for the one above.
+std::string Expand(const char* item)
+{
+    if (item[0] == '@') return Here() + (item + 1);
+    if (item[0] == '^') return Up() + (item + 1);
+    return item;
+}
+
+std::vector<CString> Items(std::initializer_list<const char*> list)
+{
+    std::vector<CString> items;
+    for (const char* item : list) items.push_back(Expand(item).c_str());
+    return items;
+}
 
 TEST(CommandLineItemsTest, SplitsAsWindowsSplitsArguments)
 {
@@ -22,14 +53,17 @@ TEST(CommandLineItemsTest, SplitsAsWindowsSplitsArguments)
         const wchar_t* line;
         std::vector<CString> items;
     } rows[] = {
-        {L"Tarnel.exe a.txt", Items({"a.txt"})},
+        {L"Tarnel.exe a.txt", Items({"@a.txt"})},
         {L"\"C:\\Program Files\\Tarnel.exe\" \"C:\\with blank\\表.txt\" D:\\b",
          Items({"C:\\with blank\\表.txt", "D:\\b"})},
         // The trail byte of 表 and ソ is 0x5C: a quote after it still closes.
         {L"Tarnel.exe \"C:\\dir\\表\" \"C:\\ソ\" C:\\能\\表", Items({"C:\\dir\\表", "C:\\ソ", "C:\\能\\表"})},
-        {L"Tarnel.exe \"a b\"c   d\t e", Items({"a bc", "d", "e"})},
-        {L"Tarnel.exe a\\\\\"b c\" x\\\"y", Items({"a\\b c", "x\"y"})},
-        {L"Tarnel.exe \"\" a \"\"", Items({"a"})},
+        {L"Tarnel.exe \"a b\"c   d\t e", Items({"@a bc", "@d", "@e"})},
+        {L"Tarnel.exe a\\\\\"b c\" x\\\"y", Items({"@a\\b c", "@x\"y"})},
+        {L"Tarnel.exe \"\" a \"\"", Items({"@a"})},
+        // Full paths as the system makes them: a folder of its own, a step up, a final separator kept.
+        {L"Tarnel.exe 資料\\ポ \"..\\表ソ\" C:\\x\\..\\y\\ .\\報告.txt",
+         Items({"@資料\\ポ", "^表ソ", "C:\\y\\", "@報告.txt"})},
     };
     for (const auto& r : rows) {
         std::vector<CString> items;
@@ -85,7 +119,10 @@ TEST(CommandLineItemsTest, RefusesWholeWhatItCannotPassOnIntact)
     } rows[] = {
         {L"Tarnel.exe " + fits, CommandLineProblem::None, "", 1},
         {L"Tarnel.exe a \"" + over + L"\" b", CommandLineProblem::TooLong, fitsAnsi + "x", 0},
-        {L"Tarnel.exe a caf\u00e9.txt", CommandLineProblem::NotInCodePage, "caf?.txt", 0},
+        {L"Tarnel.exe a caf\u00e9.txt", CommandLineProblem::NotInCodePage, Expand("@caf?.txt"), 0},
+        // Short as typed, too long as the full path it stands for.
+        {L"Tarnel.exe " + std::wstring(kMaxItemPath - 1, L'r'), CommandLineProblem::TooLong,
+         Expand("@") + std::string(kMaxItemPath - 1, 'r'), 0},
         {L"Tarnel.exe \U0001F600.txt", CommandLineProblem::NotInCodePage, "", 0},
         {L"Tarnel.exe \"\"", CommandLineProblem::NoItems, "", 0},
         {L"Tarnel.exe", CommandLineProblem::NoItems, "", 0},

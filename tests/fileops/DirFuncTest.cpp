@@ -56,59 +56,8 @@ void ExpectText(const CString& root, const char* expected, const std::string& go
         EXPECT_EQ(test::Utf8(got), test::Utf8(Expand(root, expected)));
 }
 
-struct OneFolderCase {
-    const char* name;
-    std::vector<std::string> before;
-    const char* folder;
-    bool failed;
-    const char* text;
-    std::vector<std::string> after;
-};
-
-TEST(DirFuncTest, DeleteDirectory)
-{
-    const OneFolderCase cases[] = {
-        {"empty folder", {"d/"}, "d", false, nullptr, {}},
-        {"tree with Japanese names", {"d/表.txt=1", "d/ソ/能.bin=2", "d/ソ/空/", "d/ポ ト/.hidden=3"}, "d", false, nullptr, {}},
-        {"sibling with the same prefix stays", {"d/a=1", "d2/b=2"}, "d", false, nullptr, {"d2/", "d2/b=2"}},
-        {"missing folder", {}, "無い", true, "@/無い", {}},
-        {"read-only file deep down", {"!d/表/ソ/ro.txt=x"}, "d", true, "@/d/表/ソ/ro.txt",
-         {"d/", "d/表/", "d/表/ソ/", "d/表/ソ/ro.txt=x"}},
-        {"read-only file on top", {"!d/ro=1"}, "d", true, "@/d/ro", {"d/", "d/ro=1"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::TempDir dir;
-        tree::Make(dir.Path(), c.before);
-        const CString folder = tree::At(dir.Path(), c.folder);
-        const Outcome out = WithBuffer([&](char* buf) { return DeleteDirectory(folder, buf); });
-        EXPECT_EQ(out.failed, c.failed);
-        ExpectText(dir.Path(), c.text, out.text);
-        EXPECT_EQ(tree::List(dir.Path()), tree::Lines(c.after));
-    }
-}
-
-TEST(DirFuncTest, ClearDirectory)
-{
-    const OneFolderCase cases[] = {
-        {"missing folder", {}, "無い", false, nullptr, {}},
-        {"empty folder", {"d/"}, "d", false, nullptr, {"d/"}},
-        {"tree with Japanese names", {"d/表.txt=1", "d/ソ/能/x=2", "d/空/"}, "d", false, nullptr, {"d/"}},
-        {"read-only file in a subfolder", {"!d/表/ro=1"}, "d", true, "@/d/表/ro", {"d/", "d/表/", "d/表/ro=1"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::TempDir dir;
-        tree::Make(dir.Path(), c.before);
-        const CString folder = tree::At(dir.Path(), c.folder);
-        const Outcome out = WithBuffer([&](char* buf) { return ClearDirectory(folder, buf); });
-        EXPECT_EQ(out.failed, c.failed);
-        ExpectText(dir.Path(), c.text, out.text);
-        EXPECT_EQ(tree::List(dir.Path()), tree::Lines(c.after));
-    }
-}
-
-struct TwoFolderCase {
+// One operation on one folder (dest null) or from one folder to another.
+struct FolderCase {
     const char* name;
     std::vector<std::string> before;
     const char* source;
@@ -118,9 +67,53 @@ struct TwoFolderCase {
     std::vector<std::string> after;
 };
 
+// Makes the case's tree, runs op(source, dest, buffer) on it and checks the
+// result, the text and the tree left behind.
+template <class Op>
+void ExpectFolderOp(const FolderCase& c, Op op)
+{
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    tree::Make(dir.Path(), c.before);
+    const CString source = tree::At(dir.Path(), c.source);
+    const CString dest = c.dest ? tree::At(dir.Path(), c.dest) : CString();
+    const Outcome out = WithBuffer([&](char* buf) { return op(source, dest, buf); });
+    EXPECT_EQ(out.failed, c.failed);
+    ExpectText(dir.Path(), c.text, out.text);
+    EXPECT_EQ(tree::List(dir.Path()), tree::Lines(c.after));
+}
+
+TEST(DirFuncTest, DeleteDirectory)
+{
+    const FolderCase cases[] = {
+        {"empty folder", {"d/"}, "d", nullptr, false, nullptr, {}},
+        {"tree with Japanese names", {"d/表.txt=1", "d/ソ/能.bin=2", "d/ソ/空/", "d/ポ ト/.hidden=3"}, "d", nullptr, false,
+         nullptr, {}},
+        {"sibling with the same prefix stays", {"d/a=1", "d2/b=2"}, "d", nullptr, false, nullptr, {"d2/", "d2/b=2"}},
+        {"missing folder", {}, "無い", nullptr, true, "@/無い", {}},
+        {"read-only file deep down", {"!d/表/ソ/ro.txt=x"}, "d", nullptr, true, "@/d/表/ソ/ro.txt",
+         {"d/", "d/表/", "d/表/ソ/", "d/表/ソ/ro.txt=x"}},
+        {"read-only file on top", {"!d/ro=1"}, "d", nullptr, true, "@/d/ro", {"d/", "d/ro=1"}},
+    };
+    for (const auto& c : cases)
+        ExpectFolderOp(c, [](const CString& folder, const CString&, char* buf) { return DeleteDirectory(folder, buf); });
+}
+
+TEST(DirFuncTest, ClearDirectory)
+{
+    const FolderCase cases[] = {
+        {"missing folder", {}, "無い", nullptr, false, nullptr, {}},
+        {"empty folder", {"d/"}, "d", nullptr, false, nullptr, {"d/"}},
+        {"tree with Japanese names", {"d/表.txt=1", "d/ソ/能/x=2", "d/空/"}, "d", nullptr, false, nullptr, {"d/"}},
+        {"read-only file in a subfolder", {"!d/表/ro=1"}, "d", nullptr, true, "@/d/表/ro", {"d/", "d/表/", "d/表/ro=1"}},
+    };
+    for (const auto& c : cases)
+        ExpectFolderOp(c, [](const CString& folder, const CString&, char* buf) { return ClearDirectory(folder, buf); });
+}
+
 TEST(DirFuncTest, MoveFiles)
 {
-    const TwoFolderCase cases[] = {
+    const FolderCase cases[] = {
         {"source without entries", {"s/"}, "s", "d", false, "", {"s/"}},
         {"source holding only the destination", {"s/d/"}, "s", "s/d", false, "", {"s/", "s/d/"}},
         {"destination inside the source", {"s/a.txt=1", "s/表/ソ.txt=2", "s/d/"}, "s", "s/d", false, "",
@@ -135,16 +128,10 @@ TEST(DirFuncTest, MoveFiles)
         {"missing source", {}, "無い", "d", false, "", {}},
         {"names ending in a trail byte 0x5C", {"s表/a=1"}, "s表", "新ソ", false, "", {"s表/", "新ソ/", "新ソ/a=1"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::TempDir dir;
-        tree::Make(dir.Path(), c.before);
-        const CString source = tree::At(dir.Path(), c.source), dest = tree::At(dir.Path(), c.dest);
-        const Outcome out = WithBuffer([&](char* buf) { return MoveFiles(source, dest, buf); });
-        EXPECT_EQ(out.failed, c.failed);
-        ExpectText(dir.Path(), c.text, out.text);
-        EXPECT_EQ(tree::List(dir.Path()), tree::Lines(c.after));
-    }
+    for (const auto& c : cases)
+        ExpectFolderOp(c, [](const CString& source, const CString& dest, char* buf) {
+            return MoveFiles(source, dest, buf);
+        });
 }
 
 struct CopyCase {

@@ -19,7 +19,8 @@ TEST(FileNameCheckTest, RejectsLeadingDotAndForbiddenCharactersOnly)
         {"", nullptr},
         {"   ", nullptr},
         {"表", nullptr},            // 0x95 0x5C
-        {"ソフト", nullptr},        // 0x83 0x7C
+        {"ソフト", nullptr},        // 0x83 0x5C
+        {"ポスト表ポ", nullptr},    // 0x83 0x7C
         {"能力表ソ", nullptr},      // 0x94 0x5C
         {"ｱｲｳ半角", nullptr},
         {"a.b.c", nullptr},
@@ -38,6 +39,7 @@ TEST(FileNameCheckTest, RejectsLeadingDotAndForbiddenCharactersOnly)
         {"a|b", kForbidden},
         {"表\\", kForbidden},  // a real backslash after 表
         {"ソ|", kForbidden},
+        {"ポ|", kForbidden},  // a real bar after 0x7C
     };
     for (const Row& row : rows) {
         const FileNameRejection r = CheckTypedFileName(row.name);

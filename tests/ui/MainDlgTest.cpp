@@ -1,9 +1,11 @@
 // The main window run as the program runs it, with a prepared INI file,
 // worked with real messages, and the INI it writes when it closes.
 #include "res/resource.h"
+#include "tests/support/AboutItem.h"
 #include "tests/support/DropFiles.h"
 #include "tests/ui/BrowseSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TypedNames.h"
 #include "tests/support/UiDriver.h"
 #include "tests/ui/TestApp.h"
 #include "ui/MainDlg.h"
@@ -170,21 +172,13 @@ TEST(MainDlgTest, LeavingTheFileNameChecksIt)
     MainWindow w;
     w.Run([&](test::Ui& ui, HWND h) {
         HWND edit = GetDlgItem(h, IDC_FILENAME);
-        const struct {
-            const char* typed;
-            const char* kept;
-            const char* message;
-        } cases[] = {
-            {"表ソ", "表ソ", nullptr},
-            {"a:b", "", "ファイル名に使用できない文字が含まれています"},
-            {".zip", "", "\".\"から始まるファイル名は指定できません"},
-        };
-        for (const auto& c : cases) {
+        for (const test::TypedName& c : test::kTypedNames) {
+            const char* kept = c.message ? "" : c.typed;
             test::MessageBoxes().clear();
             ui.SetText(h, IDC_FILENAME, c.typed);
             SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_FILENAME, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
-            EXPECT_EQ(ui.Text(h, IDC_FILENAME), c.kept) << test::Utf8(c.typed);
-            EXPECT_EQ(Dlg(h)->m_strFileName, c.kept) << test::Utf8(c.typed);
+            EXPECT_EQ(ui.Text(h, IDC_FILENAME), kept) << test::Utf8(c.typed);
+            EXPECT_EQ(Dlg(h)->m_strFileName, kept) << test::Utf8(c.typed);
             ASSERT_EQ(test::MessageBoxes().size(), c.message ? 1u : 0u) << test::Utf8(c.typed);
             if (c.message) {
                 EXPECT_EQ(test::MessageBoxes()[0].text, c.message);
@@ -450,32 +444,13 @@ TEST(MainDlgTest, AboutBoxOpensFromTheMenuAndTheSystemMenu)
 {
     MainWindow w;
     w.Run([&](test::Ui& ui, HWND h) {
-        HMENU sys = GetSystemMenu(h, FALSE);
-        const int last = GetMenuItemCount(sys) - 1;
-        char text[100] = {};
-        GetMenuStringA(sys, last, text, sizeof text, MF_BYPOSITION);
-        EXPECT_EQ(std::string(text), "バージョン情報 Tarnel(&A)...");
-        EXPECT_EQ(GetMenuItemID(sys, last), IDM_ABOUTBOX);
-        EXPECT_EQ(GetMenuState(sys, last - 1, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
-
         ui.SetText(h, IDC_FILENAME, "名前");
-        const struct {
-            const char* name;
-            std::function<void()> open;
-        } ways[] = {
-            {"menu", [&] { ui.Command(h, IDM_ABOUT); }},
-            {"system menu", [&] { ui.SysCommand(h, IDM_ABOUTBOX); }},
-            {"system menu, low bits set", [&] { ui.SysCommand(h, IDM_ABOUTBOX | 0x3); }},
-        };
-        for (const auto& way : ways) {
-            way.open();
-            HWND about = ui.WaitDialog("バージョン情報 Tarnel");
-            EXPECT_EQ(GetWindow(about, GW_OWNER), h) << way.name;
-            EXPECT_FALSE(IsWindowEnabled(h)) << way.name;
-            ui.Click(about, IDOK);
-            ui.WaitGone(about);
-            EXPECT_TRUE(IsWindowEnabled(h)) << way.name;
-        }
+        test::ExpectAboutItemOpensTheAboutBox(ui, h);
+        ui.Command(h, IDM_ABOUT);
+        HWND about = ui.WaitDialog("バージョン情報 Tarnel");
+        EXPECT_EQ(GetWindow(about, GW_OWNER), h);
+        ui.Click(about, IDOK);
+        ui.WaitGone(about);
         EXPECT_EQ(ui.Text(h, IDC_FILENAME), "名前");
         ui.Close(h);
     });
