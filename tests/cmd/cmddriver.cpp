@@ -2,12 +2,17 @@
 // would, for tests/cmd/test_cmdline.py. It reads a script (code page 932,
 // one step a line, fields separated by tabs) and prints what it saw, one
 // line a step, in code page 932:
-//   run N PROGRAM TAIL   starts PROGRAM as process N with the command-line tail TAIL
-//   dialog               waits for process 0's dialog (the one with button 1027); prints its title
+//   run N PROGRAM TAIL [FOLDER]  starts PROGRAM as process N with the command-line tail TAIL, in
+//                        FOLDER (else the program's folder)
+//   dialog [ID]          waits for process 0's dialog, the one with control ID (else the start
+//                        button, 1027); prints its title
 //   set ID TEXT          sets the text of the dialog's control ID
 //   click ID             posts a click (BM_CLICK) to the dialog's button ID
-//   box                  waits for a message box of process 0; prints its caption and texts and the
-//                        dialog's state (title, visible, enabled, minimised), then presses OK
+//   drop ID PATH         drops PATH on the dialog's control ID, as the shell does
+//   close                posts WM_CLOSE to the dialog, as its close box does
+//   box                  waits for a message box of process 0 (a dialog with an OK button other
+//                        than the dialog); prints its caption and texts and the dialog's state
+//                        (title, visible, enabled, minimised), then presses OK
 //   state                prints the dialog's state
 //   away                 makes a window of this driver the foreground window
 //   foreground           prints 1 when the dialog is the foreground window, else 0
@@ -36,13 +41,14 @@ std::string Text(HWND hwnd) { return ProcessDriver::Text(hwnd); }
 
 struct Find {
     DWORD pid;
-    bool dialog;  // true: the window with the start button; false: any other dialog
+    int control;  // the dialog's control; 0 for a message box
+    HWND except;
     HWND found;
 };
 
-HWND FindWindowOf(DWORD pid, bool dialog)
+HWND FindWindowOf(DWORD pid, int control, HWND except)
 {
-    Find find{pid, dialog, nullptr};
+    Find find{pid, control, except, nullptr};
     EnumWindows(
         [](HWND hwnd, LPARAM lp) -> BOOL {
             auto* f = reinterpret_cast<Find*>(lp);
@@ -50,11 +56,12 @@ HWND FindWindowOf(DWORD pid, bool dialog)
             GetWindowThreadProcessId(hwnd, &owner);
             char cls[16] = {};
             GetClassNameA(hwnd, cls, sizeof cls);
-            if (owner != f->pid || lstrcmpA(cls, "#32770") != 0) return TRUE;
-            const bool isDialog = GetDlgItem(hwnd, kStartButton) != nullptr;
-            if (isDialog != f->dialog) return TRUE;
-            // The dialog may be hidden (packing in the notification area); a box is always shown.
-            if (!isDialog && !IsWindowVisible(hwnd)) return TRUE;
+            if (owner != f->pid || lstrcmpA(cls, "#32770") != 0 || hwnd == f->except) return TRUE;
+            // The dialog may be hidden (packing in the notification area); a box is always
+            // shown, and has an OK button, which the progress window has not.
+            if (f->control ? !GetDlgItem(hwnd, f->control)
+                           : !IsWindowVisible(hwnd) || !GetDlgItem(hwnd, IDOK) || GetDlgItem(hwnd, kStartButton))
+                return TRUE;
             f->found = hwnd;
             return FALSE;
         },
@@ -107,11 +114,11 @@ int main(int argc, char** argv)
         Say("timeout\t" + what);
         return 1;  // the drivers end what still runs
     };
-    auto waitFor = [&](bool dialog) {
+    auto waitFor = [&](int control) {
         const DWORD start = GetTickCount();
         do {
-            if (HWND w = FindWindowOf(pid0, dialog)) {
-                if (!dialog || IsWindowVisible(w)) return w;
+            if (HWND w = FindWindowOf(pid0, control, control ? nullptr : dlg)) {
+                if (!control || IsWindowVisible(w)) return w;
             }
             Sleep(20);
         } while (GetTickCount() - start < kWait);
@@ -127,13 +134,13 @@ int main(int argc, char** argv)
         if (verb == "run" && f.size() >= 3) {
             const int n = std::atoi(f[1].c_str());
             const std::string& program = f[2];
-            const std::string folder = program.substr(0, program.rfind('\\'));
+            const std::string folder = f.size() > 4 ? f[4] : program.substr(0, program.rfind('\\'));
             processes[n] = std::make_unique<ProcessDriver>(program.c_str(), f.size() > 3 ? f[3].c_str() : "", folder.c_str());
             if (!processes[n]->Started()) return fail("start " + f[2]);
             if (n == 0) pid0 = processes[0]->Id();
             Say("run\t" + f[1]);
         } else if (verb == "dialog") {
-            dlg = waitFor(true);
+            dlg = waitFor(f.size() > 1 ? std::atoi(f[1].c_str()) : kStartButton);
             if (!dlg) return fail("dialog");
             Say("dialog\t" + State(dlg));
         } else if (verb == "set" && f.size() >= 2) {
@@ -144,8 +151,14 @@ int main(int argc, char** argv)
         } else if (verb == "click" && f.size() >= 2) {
             PostMessageA(GetDlgItem(dlg, std::atoi(f[1].c_str())), BM_CLICK, 0, 0);
             Say("click\t" + f[1]);
+        } else if (verb == "drop" && f.size() >= 3) {
+            if (!processes[0]->Drop(GetDlgItem(dlg, std::atoi(f[1].c_str())), f[2])) return fail("drop " + f[2]);
+            Say("drop\t" + f[1]);
+        } else if (verb == "close") {
+            PostMessageA(dlg, WM_CLOSE, 0, 0);
+            Say("close");
         } else if (verb == "box") {
-            HWND box = waitFor(false);
+            HWND box = waitFor(0);
             if (!box) return fail("box");
             std::string said = "box\t" + Text(box);
             for (const std::string& text : ProcessDriver::ChildTexts(box)) said += "\t" + text;

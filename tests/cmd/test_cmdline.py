@@ -160,7 +160,7 @@ class PackTest(CmdLineCase):
         r = self.drive([
             self.start(items),
             ["dialog"],
-            ["set", FILENAME, "書類 一式"],
+            ["set", FILENAME, "書類 ポ一式"],
             ["set", OUTDIR, win(out) + "\\"],
             ["click", START],
             ["box"],
@@ -173,7 +173,7 @@ class PackTest(CmdLineCase):
         self.assertIn("正常に終了しました", box[2:])
         self.assertEqual(r.first("exit")[2], "0")
 
-        self.assertArchive(os.path.join(out, "書類 一式.zip"), {
+        self.assertArchive(os.path.join(out, "書類 ポ一式.zip"), {
             "表 1.txt": text,
             "readme": b"no extension",
             "ソース フォルダ/": None,
@@ -182,7 +182,7 @@ class PackTest(CmdLineCase):
             "ソース フォルダ/深い/x.bin": bytes(range(256)),
             "データ表": b"ends in hyou",
         })
-        self.assertEqual(os.listdir(out), ["書類 一式.zip"])
+        self.assertEqual(os.listdir(out), ["書類 ポ一式.zip"])
         # The folder without its final backslash; mode, file name and the
         # main window's keys are not this dialog's to write.
         self.assertEqual(self.saved(), {"OutputMode": "1", "OutDir": win(out), "Singles": "0", "Tray": "0",
@@ -194,18 +194,18 @@ class PackTest(CmdLineCase):
         items = [
             self.write("一/report.final.doc", b"report"),
             self.mkdir("二", "old.photos"),
-            self.write("二/表ソ", b"no extension, 0x5C and 0x7C trail bytes"),
+            self.write("二/表ポ", b"no extension, 0x5C and 0x7C trail bytes"),
         ]
         self.write("二/old.photos/a b.jpg", os.urandom(5000))
         photo = self.read(self.path("二", "old.photos", "a b.jpg"))
         with open(self.history, "wb") as f:
-            f.write("a\r\n秘密 pass\r\nb\r\n".encode("cp932"))
+            f.write("a\r\n秘密ポ pass\r\nb\r\n".encode("cp932"))
         self.settings(OutputMode=2, OutDir="C:\\kept", Singles=1, Tray=1, Msg=0)
 
         r = self.drive([
             self.start(items),
             ["dialog"],
-            ["set", PASS, "秘密 pass"],
+            ["set", PASS, "秘密ポ pass"],
             ["click", START],
             ["exit", 0],
         ])
@@ -214,83 +214,141 @@ class PackTest(CmdLineCase):
         # All archives beside the first item, though the others lie elsewhere.
         first = self.path("一")
         self.assertEqual(sorted(os.listdir(first)),
-                         sorted(["report.final.doc", "report.final.zip", "old.photos.zip", "表ソ.zip"]))
-        self.assertArchive(os.path.join(first, "report.final.zip"), {"report.final.doc": b"report"}, "秘密 pass")
+                         sorted(["report.final.doc", "report.final.zip", "old.photos.zip", "表ポ.zip"]))
+        self.assertArchive(os.path.join(first, "report.final.zip"), {"report.final.doc": b"report"}, "秘密ポ pass")
         self.assertArchive(os.path.join(first, "old.photos.zip"),
-                           {"old.photos/": None, "old.photos/a b.jpg": photo}, "秘密 pass")
-        self.assertArchive(os.path.join(first, "表ソ.zip"),
-                           {"表ソ": b"no extension, 0x5C and 0x7C trail bytes"}, "秘密 pass")
-        with zipfile.ZipFile(os.path.join(first, "表ソ.zip")) as z:
+                           {"old.photos/": None, "old.photos/a b.jpg": photo}, "秘密ポ pass")
+        self.assertArchive(os.path.join(first, "表ポ.zip"),
+                           {"表ポ": b"no extension, 0x5C and 0x7C trail bytes"}, "秘密ポ pass")
+        with zipfile.ZipFile(os.path.join(first, "表ポ.zip")) as z:
             self.assertTrue(z.infolist()[0].flag_bits & 1, "not encrypted")
         self.assertEqual(self.saved(), {"OutputMode": "2", "OutDir": "C:\\kept", "Singles": "1", "Tray": "1",
                                         "Msg": "0", "Encryption": "0", "Utf8Names": "0"})
         # The password moves to the top.
-        self.assertEqual(self.read(self.history), "秘密 pass\r\na\r\nb\r\n".encode("cp932"))
+        self.assertEqual(self.read(self.history), "秘密ポ pass\r\na\r\nb\r\n".encode("cp932"))
 
 
 class FailureTest(CmdLineCase):
-    def test_missing_path_stops_the_batch_and_keeps_what_was_packed(self):
-        items = [self.write("元/a.txt", b"first"), self.path("元", "無い 表.txt"), self.write("元/c.txt", b"third")]
-        ini = self.settings(OutputMode=3)
-        out = self.path("out")
+    # (name, failing item and its data (None: missing), password, ZIP32J_FAULT, Tray, what the reason names)
+    CASES = [
+        ("missing path", "元/無い 表.txt", None, "p w\"1", None, 0, "item"),
+        ("archiver fails", "元/big.bin", random.Random(7).randbytes(600000), "", "write:200000", 1, "束.zip"),
+    ]
+
+    def test_a_failing_item_stops_the_batch_and_keeps_what_was_packed(self):
+        first = b"small file\r\n" * 10
+        for name, failing, data, password, fault, tray, named in self.CASES:
+            with self.subTest(case=name):
+                # The library's twin fails on request.
+                dll = os.path.join(BIN, "faults", "zip32j.dll") if fault else self.archiver
+                shutil.copy(dll, os.path.join(self.app, "zip32j.dll"))
+                with open(self.history, "wb"):
+                    pass
+                items = [self.write("元/a.txt", first),
+                         self.write(failing, data) if data is not None else self.path(*failing.split("/")),
+                         self.write("元/c.txt", b"third")]
+                ini = self.settings(OutputMode=3, Tray=tray)
+                out = self.path("out " + name)
+                r = self.drive([
+                    self.start(items),
+                    ["dialog"],
+                    ["set", FILENAME, "束"],
+                    ["set", OUTDIR, win(out)],
+                    ["set", PASS, password],
+                    ["click", START],
+                    ["box"],
+                    ["state"],
+                    ["click", CANCEL],
+                    ["exit", 0],
+                ], env={"ZIP32J_FAULT": fault or ""})
+                self.assertEqual(r.code, 0, str(r))
+                box = r.first("box")
+                self.assertEqual(box[1], win(items[1]), str(r))
+                # The fixed line, then the archiver's reason naming what failed.
+                text = box[-1].split("\\n")
+                self.assertEqual(text[0], "圧縮エラーが発生しました", str(r))
+                self.assertIn(win(items[1]) if named == "item" else named, "\n".join(text[1:]), str(r))
+                # The window is back as it was (shown again from the notification area)
+                # before the message appears, which disables it, as any message box does its owner.
+                self.assertEqual(r.first("during")[1:], ("Tarnel", "1", "0", "0"))
+                self.assertEqual(r.first("state")[1:], ("Tarnel", "1", "1", "0"))
+                self.assertEqual(r.first("exit")[2], "0")
+                self.assertArchive(os.path.join(out, "束.zip"), {"a.txt": first}, password)
+                self.assertEqual(self.read(self.ini), ini)
+                self.assertEqual(self.read(self.history), b"")
+
+
+SHELL_FOLDERS = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"
+
+
+class RelativePathTest(CmdLineCase):
+    def set_desktop(self, folder):
+        """Points the session's desktop folder at folder (a Windows path)."""
+        subprocess.run([WINE_RUN, PREFIX, "reg", "add", SHELL_FOLDERS, "/v", "Desktop", "/t", "REG_EXPAND_SZ",
+                        "/d", folder, "/f"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+    def test_relative_file_and_folder_in_every_output_mode(self):
+        """Typed in a command prompt: the paths are taken against its folder."""
+        work = self.mkdir("作業 中")
+        self.write("作業 中/報告ポ.txt", b"report")
+        self.write("作業 中/写真/a.jpg", b"jpeg")
+        out, desktop = self.mkdir("出力"), self.mkdir("desktop")
+        self.set_desktop(win(desktop))
+        self.addCleanup(self.set_desktop, "%USERPROFILE%\\Desktop")
+        for mode, where in [(1, out), (2, work), (3, desktop)]:
+            with self.subTest(mode=mode):
+                self.settings(OutputMode=mode, OutDir=win(out), Singles=1, Msg=0, Tray=0)
+                r = self.drive([
+                    ["run", 0, win(self.exe), "報告ポ.txt .\\写真\\", win(work)],
+                    ["dialog"],
+                    ["click", START],
+                    ["exit", 0],
+                ])
+                self.assertEqual(r.code, 0, str(r))
+                self.assertEqual(r.all("box"), [])
+                self.assertEqual(r.first("exit")[2], "0")
+                self.assertArchive(os.path.join(where, "報告ポ.zip"), {"報告ポ.txt": b"report"})
+                self.assertArchive(os.path.join(where, "写真.zip"), {"写真/": None, "写真/a.jpg": b"jpeg"})
+                for name in ("報告ポ.zip", "写真.zip"):
+                    os.unlink(os.path.join(where, name))
+        self.assertEqual(sorted(os.listdir(work)), ["写真", "報告ポ.txt"])
+        self.assertEqual(os.listdir(out), [])
+
+
+DROPBOX, MAIN_PASS = 1000, 1001
+
+
+class MainWindowTest(CmdLineCase):
+    def test_a_folder_dropped_from_another_program_is_packed_and_the_box_answered(self):
+        """The real main window: a drop from outside, its own completion message."""
+        files = {"資料 ポ/報告.txt": "本文\r\n".encode("cp932") * 100, "資料 ポ/下/ソース.c": b"int x;\n" * 50}
+        for rel, data in files.items():
+            self.write(rel, data)
+        out = self.path("出力")
+        self.settings(OutputMode=1, OutDir=win(out), Singles=1, Msg=1, Tray=0, AutoFinish=0)
         r = self.drive([
-            self.start(items),
-            ["dialog"],
-            ["set", FILENAME, "束"],
-            ["set", OUTDIR, win(out)],
-            ["set", PASS, "p w\"1"],
-            ["click", START],
+            ["run", 0, win(self.exe), ""],
+            ["dialog", DROPBOX],
+            ["set", MAIN_PASS, "秘密ポ"],
+            ["drop", DROPBOX, win(self.path("資料 ポ"))],
             ["box"],
             ["state"],
-            ["click", CANCEL],
+            ["close"],
             ["exit", 0],
         ])
         self.assertEqual(r.code, 0, str(r))
+        self.assertEqual(r.first("dialog")[1], "Tarnel")
         box = r.first("box")
-        self.assertEqual(box[1], win(items[1]), str(r))
-        # The fixed line, then the archiver's reason naming the missing path.
-        text = box[-1].split("\\n")
-        self.assertEqual(text[0], "圧縮エラーが発生しました", str(r))
-        self.assertIn(win(items[1]), "\n".join(text[1:]), str(r))
-        # The window is back as it was before the message appears (which
-        # disables it, as any message box does its owner).
-        self.assertEqual(r.first("during")[1:], ("Tarnel", "1", "0", "0"))
+        self.assertEqual(box[1], "完了", str(r))
+        self.assertIn("正常に終了しました", box[2:])
         self.assertEqual(r.first("state")[1:], ("Tarnel", "1", "1", "0"))
         self.assertEqual(r.first("exit")[2], "0")
-        self.assertArchive(os.path.join(out, "束.zip"), {"a.txt": b"first"}, "p w\"1")
-        self.assertEqual(self.read(self.ini), ini)
-        self.assertEqual(self.read(self.history), b"")
-
-
-class ArchiverFailureTest(CmdLineCase):
-    # The library's twin that fails on request (ZIP32J_FAULT).
-    archiver = os.path.join(BIN, "faults", "zip32j.dll")
-
-    def test_archiver_failure_keeps_the_earlier_archive_valid(self):
-        small = b"small file\r\n" * 10
-        big = random.Random(7).randbytes(600000)
-        items = [self.write("元/small.txt", small), self.write("元/big.bin", big)]
-        self.settings(OutputMode=1, OutDir=win(self.path("out")), Tray=1)
-        r = self.drive([
-            self.start(items),
-            ["dialog"],
-            ["set", FILENAME, "束"],
-            ["click", START],
-            ["box"],
-            ["state"],
-            ["click", CANCEL],
-            ["exit", 0],
-        ], env={"ZIP32J_FAULT": "write:200000"})
-        self.assertEqual(r.code, 0, str(r))
-        box = r.first("box")
-        self.assertEqual(box[1], win(items[1]), str(r))
-        text = box[-1].split("\\n")
-        self.assertEqual(text[0], "圧縮エラーが発生しました", str(r))
-        self.assertIn("束.zip", "\n".join(text[1:]), str(r))
-        # Shown again from the notification area before the message.
-        self.assertEqual(r.first("during")[1:], ("Tarnel", "1", "0", "0"))
-        self.assertEqual(r.first("state")[1:], ("Tarnel", "1", "1", "0"))
-        self.assertArchive(self.path("out", "束.zip"), {"small.txt": small})
+        expected = {"資料 ポ/": None, "資料 ポ/下/": None}
+        expected.update(files)
+        self.assertArchive(os.path.join(out, "資料 ポ.zip"), expected, "秘密ポ")
+        self.assertEqual(os.listdir(out), ["資料 ポ.zip"])
+        # The password went into the history.
+        self.assertEqual(self.read(self.history).split(b"\r\n")[0], "秘密ポ".encode("cp932"))
 
 
 class CancelTest(CmdLineCase):

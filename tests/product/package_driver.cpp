@@ -5,10 +5,7 @@
 // Exit code 0 when all of that happened; each step is printed.
 #include "tests/support/ProcessDriver.h"
 
-#include <shlobj.h>
-
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -18,25 +15,6 @@ int Fail(const char* what)
     std::printf("FAIL: %s\n", what);
     std::fflush(stdout);
     return 1;
-}
-
-// A drop handle lives in the receiver's memory, so the block is written
-// there; GlobalLock takes a fixed block's address as it is.
-bool DropInto(DWORD processId, HWND target, const std::string& path)
-{
-    std::string block(sizeof(DROPFILES), '\0');
-    DROPFILES files{};
-    files.pFiles = sizeof(DROPFILES);
-    files.pt = {10, 10};
-    std::memcpy(&block[0], &files, sizeof files);
-    block += path;
-    block.append(2, '\0');
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
-    if (!process) return false;
-    void* remote = VirtualAllocEx(process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    const bool written = remote && WriteProcessMemory(process, remote, block.data(), block.size(), nullptr);
-    CloseHandle(process);
-    return written && PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0);
 }
 
 } // namespace
@@ -57,7 +35,7 @@ int main(int argc, char** argv)
     HWND box = GetDlgItem(window, 1000);
     if (!box) return Fail("the main window has no drop box");
 
-    if (!DropInto(program.Id(), box, argv[2])) return Fail("could not drop on the drop box");
+    if (!program.Drop(box, argv[2])) return Fail("could not drop on the drop box");
     std::printf("dropped: %s\n", argv[2]);
     const long code = program.WaitForExit(120000);
     std::printf("exit: %ld\n", code);

@@ -1,5 +1,9 @@
 #include "tests/support/ProcessDriver.h"
 
+#include <shlobj.h>
+
+#include <cstring>
+
 namespace test {
 
 ProcessDriver::ProcessDriver(const char* program, const char* args, const char* cwd)
@@ -66,6 +70,25 @@ std::vector<std::string> ProcessDriver::ChildTexts(HWND hwnd)
         },
         reinterpret_cast<LPARAM>(&texts));
     return texts;
+}
+
+// A drop handle lives in the receiver's memory; GlobalLock takes a fixed
+// block's address as it is, so memory allocated there does.
+bool ProcessDriver::Drop(HWND target, const std::string& path) const
+{
+    std::string block(sizeof(DROPFILES), '\0');
+    DROPFILES files{};
+    files.pFiles = sizeof(DROPFILES);
+    files.pt = {10, 10};
+    std::memcpy(&block[0], &files, sizeof files);
+    block += path;
+    block.append(2, '\0');
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, m_pi.dwProcessId);
+    if (!process) return false;
+    void* remote = VirtualAllocEx(process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    const bool written = remote && WriteProcessMemory(process, remote, block.data(), block.size(), nullptr);
+    CloseHandle(process);
+    return written && PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0);
 }
 
 long ProcessDriver::WaitForExit(DWORD timeoutMs)

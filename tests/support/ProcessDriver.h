@@ -24,6 +24,11 @@ public:
     static std::vector<std::string> ChildTexts(HWND hwnd);
     static std::string Text(HWND hwnd);
 
+    // Drops path (code page 932) on target, a window of the process, as the
+    // shell does: the drop block is written into the process, whose
+    // WM_DROPFILES handler frees it. false when it could not be handed over.
+    bool Drop(HWND target, const std::string& path) const;
+
     // Exit code, or -1 when the process did not end within timeoutMs.
     long WaitForExit(DWORD timeoutMs = 10000);
 
