@@ -4,19 +4,7 @@
 
 namespace ansi {
 
-int CharLen(const char* p)
-{
-    if (*p == '\0') return 0;
-    return (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1] != '\0') ? 2 : 1;
-}
-
-bool EndsWithBackslash(const std::string& s)
-{
-    const char* p = s.c_str();
-    bool last = false;
-    for (int n; (n = CharLen(p)) != 0; p += n) last = (n == 1 && *p == '\\');
-    return last;
-}
+bool IsLeadByte(unsigned char c) { return IsDBCSLeadByte(c) != 0; }
 
 bool ToWide(const std::string& s, std::wstring& out)
 {
@@ -51,14 +39,6 @@ std::string ToUtf8(const std::wstring& s)
     std::string out(n > 0 ? n : 0, '\0');
     if (n > 0) WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), &out[0], n, nullptr, nullptr);
     return out;
-}
-
-std::string Clip(const std::string& s, size_t limit)
-{
-    const char* p = s.c_str();
-    size_t used = 0;
-    for (int n; (n = CharLen(p + used)) != 0 && used + n <= limit;) used += n;
-    return s.substr(0, used);
 }
 
 } // namespace ansi

@@ -7,6 +7,9 @@
 
 namespace ansi {
 
+// A lead byte of a double-byte character in the ANSI code page.
+bool IsLeadByte(unsigned char c);
+
 // Byte length of the character at p (1 or 2); 0 at the terminator.
 int CharLen(const char* p);
 

@@ -2,6 +2,7 @@
 // The archive file being written: buffered writes, a known position, and the
 // seeks, reads and truncation that patching and rolling back need.
 
+#include "archiver/ArchiveSource.h"
 #include "archiver/Status.h"
 
 #include <windows.h>
@@ -9,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-class OutputFile {
+class OutputFile : public ArchiveSource {
 public:
     OutputFile() = default;
     ~OutputFile() { Close(); }
@@ -31,8 +32,8 @@ public:
     Status Write(const std::string& s) { return Write(s.data(), s.size()); }
     uint64_t Position() const { return m_position + m_buffer.size(); }
     Status Seek(uint64_t position);
-    Status ReadAt(uint64_t position, void* data, size_t size);
-    uint64_t Size();
+    Status ReadAt(uint64_t position, void* data, size_t size) override;
+    uint64_t Size() override;
     Status TruncateHere();
     Status Flush();   // buffer to the system
     Status Sync();    // and through to the disk

@@ -24,7 +24,7 @@ constexpr size_t kMaxComment = 0xFFFF;
 
 // Offsets inside the fixed parts.
 constexpr size_t kLocalFlags = 6, kLocalMethod = 8, kLocalCrc = 14, kLocalNameLen = 26, kLocalExtraLen = 28;
-constexpr size_t kCentralFlags = 8, kCentralCrc = 16, kCentralCompSize = 20, kCentralSize32 = 24,
+constexpr size_t kCentralFlags = 8, kCentralMethod = 10, kCentralCrc = 16, kCentralCompSize = 20, kCentralSize32 = 24,
                  kCentralNameLen = 28, kCentralExtraLen = 30, kCentralCommentLen = 32, kCentralDisk = 34,
                  kCentralOffset = 42;
 
