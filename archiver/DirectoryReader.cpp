@@ -112,7 +112,9 @@ Status ReadCentralDirectory(ArchiveSource& file, CentralDirectory& directory)
         if (Get32(locator) == kEnd64LocatorSig) {
             const uint64_t at = Get64(locator + 8);
             char rec[kEnd64Size];
-            if (at + kEnd64Size > endPos - kEnd64LocatorSize) return kNotZip;
+            // Compared without adding: a locator pointing near 2^64 must not wrap into the file.
+            const uint64_t limit = endPos - kEnd64LocatorSize;
+            if (at > limit || kEnd64Size > limit - at) return kNotZip;
             ZIP_TRY(file.ReadAt(at, rec, sizeof rec));
             if (Get32(rec) != kEnd64Sig) return kNotZip;
             if (Get32(rec + 16) != 0 || Get32(rec + 20) != 0) return Status::Fail(kSplit);
@@ -122,7 +124,9 @@ Status ReadCentralDirectory(ArchiveSource& file, CentralDirectory& directory)
             cdEnd = at;
         }
     }
-    if (cdOffset + cdSize != cdEnd || cdSize > (1u << 30) || count > cdSize / kCentralSize)
+    // The directory ends where the end records begin; the sum is never formed,
+    // so an offset near 2^64 cannot wrap round to a match.
+    if (cdSize > cdEnd || cdOffset != cdEnd - cdSize || cdSize > (1u << 30) || count > cdSize / kCentralSize)
         return kNotZip;
     directory.start = cdOffset;
     directory.records.resize(size_t(cdSize));
