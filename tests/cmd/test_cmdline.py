@@ -247,7 +247,7 @@ class FailureTest(CmdLineCase):
                 items = [self.write("元/a.txt", first),
                          self.write(failing, data) if data is not None else self.path(*failing.split("/")),
                          self.write("元/c.txt", b"third")]
-                ini = self.settings(OutputMode=3, Tray=tray)
+                ini = self.settings(OutputMode=1, OutDir="C:\\old", Tray=tray)
                 out = self.path("out " + name)
                 r = self.drive([
                     self.start(items),
