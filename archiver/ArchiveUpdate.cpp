@@ -4,6 +4,7 @@
 #include "archiver/ArchiveIdentity.h"
 #include "archiver/CentralDirectory.h"
 #include "archiver/FaultPoints.h"
+#include "archiver/LocalHeaders.h"
 #include "archiver/OutputFile.h"
 #include "archiver/Progress.h"
 #include "archiver/Reason.h"
@@ -387,6 +388,24 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* 
     ZIP_TRY(CheckTarget(archivePath));
     ZIP_TRY(RecoverInterrupted(archivePath, journalPath));
 
+    // An archive to add to is read and checked before any source is.
+    OutputFile archive;
+    CentralDirectory directory;
+    const bool exists = GetFileAttributesW(archivePath.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (exists) {
+        ZIP_TRY(archive.OpenExisting(archivePath));
+        const Status read = ReadCentralDirectory(archive, directory);
+        if (!read) return reason::Fail(read.Message().c_str(), archivePath);
+        size_t bad = 0;
+        const Status check = CheckLocalHeaders(archive, directory, bad);
+        if (!check) {
+            std::wstring name;
+            directory.Name(directory.entries[bad], name);
+            return reason::Fail("書庫が壊れています", reason::Shown(archivePath) + "（" + reason::Shown(name) + ": " +
+                                                             check.Message() + "）");
+        }
+    }
+
     WalkOptions walk;
     walk.recurse = command.recurse;
     walk.includeHidden = command.includeHidden;
@@ -407,21 +426,11 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* 
         progress->SetTotal(total);
     }
 
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    const bool exists = GetFileAttributesExW(archivePath.c_str(), GetFileExInfoStandard, &data) != 0;
     if (!exists) {
         ZIP_TRY(CreateArchive(archivePath, command, entries, progress));
         summary = "created with " + std::to_string(entries.size()) + " entries";
         return Status();
     }
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return reason::Fail("書庫と同じ名前のフォルダーがあります", archivePath);
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return ReadOnlyArchive(archivePath);
-
-    OutputFile archive;
-    ZIP_TRY(archive.OpenExisting(archivePath));
-    CentralDirectory directory;
-    const Status read = ReadCentralDirectory(archive, directory);
-    if (!read) return reason::Fail(read.Message().c_str(), archivePath);
     std::vector<bool> replaced(directory.entries.size(), false);
     size_t replacedCount = 0;
     std::wstring key;

@@ -7,6 +7,7 @@ import os
 import io
 import re
 import shutil
+import subprocess
 import sys
 import unittest
 import zipfile
@@ -206,6 +207,120 @@ class TargetTest(Guards):
                     else:
                         os.chmod(p, 0o644)
                         os.unlink(p)
+
+
+def python_zip(path):
+    """Three entries, one stored, by Python's zipfile: offsets of each local header."""
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("one.txt", TEXT[:5000])
+        z.writestr(zipfile.ZipInfo("two.txt"), b"second entry" * 10)
+        z.writestr("three.txt", TEXT[:3000])
+    with zipfile.ZipFile(path) as z:
+        return z.start_dir, [i.header_offset for i in z.infolist()]
+
+
+def central_records(data, start):
+    """Offsets of each central record."""
+    out, at = [], start
+    while data[at:at + 4] == b"PK\x01\x02":
+        out.append(at)
+        at += 46 + int.from_bytes(data[at + 28:at + 30], "little") + int.from_bytes(data[at + 30:at + 32], "little") + \
+            int.from_bytes(data[at + 32:at + 34], "little")
+    return out
+
+
+def patch(data, at, new):
+    return data[:at] + new + data[at + len(new):]
+
+
+def u32(v):
+    return v.to_bytes(4, "little")
+
+
+class DamagedArchiveTest(Guards):
+    """An archive whose entries are not where its directory says is refused
+    as damaged and left as it was; archives other tools make are accepted."""
+
+    def damaged(self, name, data, start, local, central):
+        if name == "entry offset lands on no header":
+            return patch(data, central[1] + 42, u32(local[1] + 7))
+        if name == "local signature broken":
+            return patch(data, local[0], b"PK\x05\x05")
+        if name == "local name differs":
+            return patch(data, local[1] + 30, b"T")
+        if name == "local size differs":
+            return patch(data, local[2] + 18, u32(1))
+        if name == "data runs into the directory":
+            big = u32(start)
+            return patch(patch(data, local[2] + 18, big), central[2] + 20, big)
+        if name == "two entries share bytes":  # the first record twice (names of one length)
+            return patch(data, central[1], data[central[0]:central[1]])
+        if name == "ZIP64 locator far away":
+            end = data.rindex(b"PK\x05\x06")
+            locator = b"PK\x06\x07" + u32(0) + (2 ** 64 - 256).to_bytes(8, "little") + u32(1)
+            return data[:end] + locator + data[end:]
+        raise AssertionError(name)
+
+    def test_damaged_archive_refused_unchanged(self):
+        cases = [
+            # (damage, words of the reason besides the archive's name)
+            ("entry offset lands on no header", ["two.txt"]),
+            ("local signature broken", ["one.txt"]),
+            ("local name differs", ["two.txt", "名前"]),
+            ("local size differs", ["three.txt", "大きさ"]),
+            ("data runs into the directory", ["three.txt"]),
+            ("two entries share bytes", ["one.txt", "同じ場所"]),
+            ("ZIP64 locator far away", []),
+        ]
+        for name, words in cases:
+            with self.subTest(case=name):
+                start, local = python_zip(self.archive)
+                data = file_bytes(self.archive)
+                damaged = self.damaged(name, data, start, local, central_records(data, start))
+                self.assertNotEqual(damaged, data)
+                with open(self.archive, "wb") as f:
+                    f.write(damaged)
+                for item in ["新.txt", "a.txt"]:  # appended, and copied around a replaced entry
+                    r = self.pack(item)
+                    self.assertRefused(r, "壊れています", "s.zip", *words)
+                    self.assertNotIn("シーク", r.outputs[0])
+                    self.assertEqual(file_bytes(self.archive), damaged)
+                    self.assertEqual(os.listdir(self.out), ["s.zip"])
+
+    def test_archives_of_other_tools_accepted(self):
+        src = self.path("src")
+        cases = [
+            ("Python's zipfile", lambda: python_zip(self.archive)),
+            ("Python's zipfile, streamed (sizes after the data)", self.streamed),
+            ("7z", lambda: subprocess.run(["7z", "a", "-tzip", self.archive, "a.txt"], cwd=src,
+                                          stdout=subprocess.DEVNULL, check=True)),
+            ("bsdtar", lambda: subprocess.run(["bsdtar", "-a", "-cf", self.archive, "a.txt"], cwd=src, check=True)),
+        ]
+        for name, make in cases:
+            with self.subTest(case=name):
+                make()
+                before = set(zipfile.ZipFile(self.archive).namelist())
+                self.packed("新.txt")
+                self.assertEqual(set(read_all(self.archive)), before | {"新.txt"})
+                self.assertReadable(self.archive)
+                os.unlink(self.archive)
+
+    def streamed(self):
+        class Unseekable(io.RawIOBase):
+            def __init__(self, f):
+                self.f = f
+
+            def writable(self):
+                return True
+
+            def write(self, b):
+                return self.f.write(b)
+
+        with open(self.archive, "wb") as f, zipfile.ZipFile(Unseekable(f), "w", zipfile.ZIP_DEFLATED) as z:
+            with z.open("streamed.txt", "w") as e:
+                e.write(TEXT[:7000])
+        with zipfile.ZipFile(self.archive) as z:
+            self.assertTrue(z.infolist()[0].flag_bits & 0x08)
 
 
 class NameClashTest(Guards):
