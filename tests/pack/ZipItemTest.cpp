@@ -28,7 +28,7 @@ const CommandRow kCommandRows[] = {
     {"E:\\表\\ソ", "D:\\能\\ソ", "", "-qrS \"D:\\能\\ソ.zip\" \"E:\\表\\\" \"ソ\"", {}},
     // A bare name never comes from either dialog (drops and command-line items
     // are full paths); Hobrin gives it back whole as its own folder, so the
-    // line carries it twice, unchanged, for the archiver to refuse or resolve.
+    // line carries it twice, unchanged; the archiver takes it against its current folder.
     {"noslash", "D:\\o", "", "-qrS \"D:\\o.zip\" \"noslash\" \"noslash\"", {}},
     // Passwords the archiver could not tell apart unquoted.
     {"E:\\d\\a", "D:\\o", "pa ss", "-qrSP \"pa ss\" \"D:\\o.zip\" \"E:\\d\\\" \"a\"", {}},
