@@ -1,14 +1,19 @@
 // The archive reader on arbitrary bytes taken as a whole archive: the end
-// record, the ZIP64 locator and end record, the central directory and the
-// fields of every record (ZIP64, Unicode Path, AES).
-// sources: archiver/DirectoryReader.cpp
+// record, the ZIP64 locator and end record, the central directory, the
+// fields of every record (ZIP64, Unicode Path, AES), and the check of every
+// local header against its record that comes before adding to an archive.
+// sources: archiver/DirectoryReader.cpp archiver/LocalHeaders.cpp
 
 #include "archiver/DirectoryReader.h"
+#include "archiver/LocalHeaders.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,5 +66,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     if (at != d.records.size()) abort();
+
+    // Entries that pass the check each start with a local header and share no bytes.
+    size_t bad = 0;
+    if (!CheckLocalHeaders(source, d, bad)) {
+        if (bad >= d.entries.size()) abort();
+        return 0;
+    }
+    std::vector<std::pair<uint64_t, uint64_t>> spans;  // local header to the end of the data
+    for (const ExistingEntry& e : d.entries) {
+        const std::string record = d.Record(e);
+        CentralFields f;
+        if (!ReadCentralFields(record.data(), record.size(), f)) abort();
+        if (bytes.compare(size_t(e.offset), 4, "PK\x03\x04") != 0) abort();
+        const uint64_t data = e.offset + 30 + (uint8_t(bytes[e.offset + 26]) | uint8_t(bytes[e.offset + 27]) << 8) +
+                              (uint8_t(bytes[e.offset + 28]) | uint8_t(bytes[e.offset + 29]) << 8);
+        if (data > d.start || f.compressedSize > d.start - data) abort();
+        spans.emplace_back(e.offset, data + f.compressedSize);
+    }
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first < spans[i - 1].second) abort();
     return 0;
 }

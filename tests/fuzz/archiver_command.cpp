@@ -1,5 +1,6 @@
 // The archiver's command line parsed from arbitrary text: what it accepts,
-// written back the documented way, parses to the same command.
+// written back the documented way, parses to the same command. The same text
+// also clipped as the output buffer clips it, never in half a character.
 // Input: the line up to the first zero byte, as code page 932 text (a lead
 // byte without a trail byte after it is dropped).
 // sources: archiver/CommandLine.cpp archiver/AnsiWalk.cpp
@@ -7,9 +8,11 @@
 #include "archiver/AnsiText.h"
 #include "archiver/CommandLine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,14 +40,25 @@ bool Same(const ZipCommand& a, const ZipCommand& b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string line;
+    std::vector<size_t> ends;  // where each character ends
     for (size_t i = 0; i < size && data[i]; ++i) {
         if (!ansi::IsLeadByte(data[i])) {
             line += char(data[i]);
         } else if (i + 1 < size && IsTrail(data[i + 1])) {
             line += char(data[i]);
             line += char(data[++i]);
+        } else {
+            continue;
         }
+        ends.push_back(line.size());
     }
+    // Clipped: the longest run of whole characters within the limit.
+    const size_t limit = size ? data[size - 1] % (line.size() + 1) : 0;
+    const std::string clipped = ansi::Clip(line, limit);
+    const auto next = std::upper_bound(ends.begin(), ends.end(), limit);
+    const size_t whole = next == ends.begin() ? 0 : *(next - 1);
+    if (clipped.size() != whole || line.compare(0, whole, clipped) != 0) abort();
+
     ZipCommand command;
     if (!ParseCommand(line.c_str(), command)) return 0;
 
