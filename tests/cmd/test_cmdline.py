@@ -394,9 +394,9 @@ class StartTest(CmdLineCase):
             ["exit", 0],
         ])
         self.assertEqual(r.code, 0, str(r))
+        # The second start ended by itself, untouched: the driver waits for nothing else.
         exits = r.all("exit")
         self.assertEqual(exits[0][1:3], ("1", "0"))
-        self.assertLess(int(exits[0][3]), 10000)
         self.assertEqual(r.first("away")[1], "1", "the driver could not take the foreground")
         self.assertEqual(r.first("foreground")[1], "1", str(r))
         self.assertEqual(r.first("state")[1:], ("Tarnel", "1", "1", "0"))

@@ -1,6 +1,7 @@
 #include "framework/MessageBox.h"
 #include "pack/FileNameCheck.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TypedNames.h"
 
 #include <gtest/gtest.h>
 
@@ -88,24 +89,14 @@ TEST(FileNameCheckTest, ValidateFileNameEmptiesAndRefocusesARejectedField)
 {
     NameField field;
     ASSERT_NE(field.Edit(), nullptr);
-    const struct Row {
-        const char* typed;
-        const char* text;
-        const char* caption;
-    } rows[] = {
-        {"a:b", kForbidden, "\\/:*?\"<>|"},
-        {".zip", kDot, ModuleTitle()},
-        {"表ソ能", nullptr, nullptr},
-        {"", nullptr, nullptr},
-    };
-    for (const Row& row : rows) {
+    for (const test::TypedName& row : test::kTypedNames) {
         SCOPED_TRACE(test::Utf8(row.typed));
         test::MessageBoxes().clear();
         SetWindowTextA(field.Edit(), row.typed);
         SetFocus(field.Other());  // the name field has lost the focus
         CString member("stale");
         const bool rejected = ValidateFileName(field.Edit(), member);
-        if (!row.text) {
+        if (!row.message) {
             EXPECT_FALSE(rejected);
             EXPECT_EQ(member, row.typed);
             EXPECT_EQ(field.Text(), row.typed);
@@ -119,8 +110,9 @@ TEST(FileNameCheckTest, ValidateFileNameEmptiesAndRefocusesARejectedField)
         EXPECT_EQ(GetFocus(), field.Edit());
         ASSERT_EQ(test::MessageBoxes().size(), 1u);
         const test::MessageBoxCall& box = test::MessageBoxes()[0];
-        EXPECT_EQ(box.text, row.text);
-        EXPECT_EQ(box.caption, row.caption);
+        EXPECT_EQ(box.text, row.message);
+        // A bad character names the nine in the caption; a leading dot, the program.
+        EXPECT_EQ(box.caption, box.text == kForbidden ? std::string("\\/:*?\"<>|") : std::string(ModuleTitle()));
         EXPECT_EQ(box.type, static_cast<UINT>(MB_OK));
         EXPECT_EQ(box.owner, field.Parent());
     }
