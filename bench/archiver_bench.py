@@ -17,9 +17,12 @@ peak memory and the ratios. The small files are also set beside a floor
 threads), taking turns with ours. Then the append case: a 150 MB archive,
 and 20 small files added one call at a time. Last, the main corpus with a
 password in both forms, ours and 7z's, taking turns: the traditional
-encryption and AES-256 (-A). Every archive is checked with 7z t.
+encryption and AES-256 (-A). Every archive is checked with 7z t. And an
+archive of 50,000 small entries that one file is added to: ours (which
+first checks every old entry's local header) beside 7z a.
 
     --only password   runs the password comparison alone
+    --only many       runs the many-entries append alone
 """
 
 import argparse
@@ -283,13 +286,19 @@ def main():
     ap.add_argument("--build", default=os.path.join(TOP, "build"))
     ap.add_argument("--repeat", type=int, default=3, help="runs per tool; the median counts (the machine may be shared)")
     ap.add_argument("--turns", type=int, default=5, help="turns of ours and the floor on the small files")
-    ap.add_argument("--only", choices=["password"], help="run one part alone")
+    ap.add_argument("--only", choices=["password", "many"], help="run one part alone")
     args = ap.parse_args()
 
     wine = Wine(args.build)
     for exe in ["zipcall.exe", "read_floor.exe"]:
         if not os.path.exists(os.path.join(wine.bin, exe)):
             raise SystemExit("build first: ./scripts/build")
+    if args.only == "many":
+        out = os.path.join(args.work, "out-many")
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        many_entries(wine, out, args.repeat)
+        return
     if args.only == "password":
         corpus = make_corpus(args.work)
         out = os.path.join(args.work, "out-password")  # apart from a full run's
@@ -430,6 +439,34 @@ def main():
     print("target: appends / creation = %.1f%% (< 15%%)" % (100.0 * appends / create))
 
     password_forms(wine, corpus, out, startup, args.repeat)
+    many_entries(wine, out, args.repeat)
+
+
+def many_entries(wine, out, repeat, count=50000):
+    """One small file added to an archive of count small entries: ours reads
+    every old local header first; 7z a rewrites the archive."""
+    print()
+    made = os.path.join(out, "many-made.zip")
+    with zipfile.ZipFile(made, "w", zipfile.ZIP_DEFLATED) as z:
+        for i in range(count):
+            z.writestr("d%03d/file%05d.txt" % (i % 200, i), b"entry %d\n" % i * 20)
+    add = os.path.join(out, "many-add")
+    os.makedirs(add, exist_ok=True)
+    with open(os.path.join(add, "added.txt"), "wb") as f:
+        f.write(b"added\n" * 100)
+    ours, seven = [], []
+    for _ in range(repeat):
+        archive = os.path.join(out, "many.zip")
+        shutil.copyfile(made, archive)
+        _, ms, _, _ = wine.zipcall([zip_command(archive, add, "added.txt")], out)
+        ours.append(ms[0] / 1000)  # the call's own clock: Wine's start-up here varies by seconds
+        seven_zip_test(archive)
+        shutil.copyfile(made, archive)
+        wall, _ = measured(["7z", "a", "-tzip", "-mx=5", archive, os.path.join(add, "added.txt")])
+        seven.append(wall)
+    print("append one file to %d entries (%.1f MB), median of %d:" % (count, os.path.getsize(made) / MB, repeat))
+    print("  %-40s %7.3f s" % ("zip32j, the Zip call", statistics.median(ours)))
+    print("  %-40s %7.3f s" % ("7z a -tzip -mx=5", statistics.median(seven)))
 
 
 def password_forms(wine, corpus, out, startup, repeat):
