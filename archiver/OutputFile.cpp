@@ -7,9 +7,13 @@
 
 namespace {
 
+// Keeps the system's error for the caller: building the reason may change it.
 Status DiskError(const char* what, const std::wstring& path)
 {
-    return reason::Fail(what, path, GetLastError());
+    const DWORD error = GetLastError();
+    Status s = reason::Fail(what, path, error);
+    SetLastError(error);
+    return s;
 }
 
 } // namespace
