@@ -10,6 +10,8 @@
 //                          (line breaks of the text written as \n)
 //                          closed <0/1>  (the window ended by itself)
 //                          desktop <unix path of the desktop folder>
+//   DROP_TIMEOUT_MS  how long the drop may take before it counts as stuck
+//                  (15 s unless given; the benchmark's large drop needs more)
 #include "app/MainApp.h"
 #include "framework/Handles.h"
 #include "pack/DesktopFolder.h"
@@ -54,6 +56,7 @@ public:
     std::string name;
     std::string password;
     bool closedByItself = false;
+    DWORD timeoutMs = 15000;
 
 protected:
     void RunStartDialog(StartDialog) override
@@ -71,7 +74,7 @@ protected:
             held.clear();
             closedByItself = !IsWindow(main);
             if (!closedByItself) ui.Close(main);
-        });
+        }, timeoutMs);
     }
 };
 
@@ -88,6 +91,8 @@ TEST(DropDriver, DropsAndReports)
         if (line.rfind("pass ", 0) == 0) app.password = line.substr(5);
     }
     ASSERT_FALSE(app.drops.empty());
+    const std::string timeout = Env("DROP_TIMEOUT_MS");
+    if (!timeout.empty()) app.timeoutMs = std::stoul(timeout);
     app.InitInstance();
 
     std::string report;
