@@ -4,6 +4,7 @@
 #include "archiver/ArchiveIdentity.h"
 #include "archiver/CentralDirectory.h"
 #include "archiver/FaultPoints.h"
+#include "archiver/Handles.h"
 #include "archiver/LocalHeaders.h"
 #include "archiver/OutputFile.h"
 #include "archiver/Progress.h"
@@ -135,20 +136,33 @@ Status WriteJournal(const std::wstring& path, const RollbackRecord& r)
     return s;
 }
 
-bool ReadWholeFile(const std::wstring& path, std::string& bytes)
+enum class JournalFound { None, Read, TooLarge };
+
+// The rollback file's bytes. One that exists but cannot be read stops the
+// call: it may be the only way back for its archive. One larger than any
+// this library writes is not read at all.
+Status ReadJournal(const std::wstring& path, JournalFound& found, std::string& bytes)
 {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER size{};
-    bytes.clear();
-    if (GetFileSizeEx(h, &size) && size.QuadPart < (1LL << 31)) {
-        bytes.resize(size_t(size.QuadPart));
-        DWORD done = 0;
-        if (!bytes.empty() && (!ReadFile(h, &bytes[0], DWORD(bytes.size()), &done, nullptr) || done != bytes.size()))
-            bytes.clear();
+    found = JournalFound::None;
+    ScopedHandle h(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!h.Valid()) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Status();
+        return reason::Fail("書庫の横にある復元用のファイルを読めません", path, error);
     }
-    CloseHandle(h);
-    return true;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(h.Get(), &size)) return reason::Fail("書庫の横にある復元用のファイルを読めません", path, GetLastError());
+    if (size.QuadPart >= (1LL << 31)) {
+        found = JournalFound::TooLarge;
+        return Status();
+    }
+    bytes.resize(size_t(size.QuadPart));
+    DWORD done = 0;
+    if (!bytes.empty() && !ReadFile(h.Get(), &bytes[0], DWORD(bytes.size()), &done, nullptr))
+        return reason::Fail("書庫の横にある復元用のファイルを読めません", path, GetLastError());
+    bytes.resize(done);
+    found = JournalFound::Read;
+    return Status();
 }
 
 // A rollback file that belongs to some other file is never applied: it is
@@ -184,9 +198,12 @@ Status Restore(OutputFile& archive, const RollbackRecord& r)
 Status RecoverInterrupted(const std::wstring& archivePath, const std::wstring& journalPath)
 {
     std::string bytes;
-    if (!ReadWholeFile(journalPath, bytes)) return Status();
+    JournalFound found;
+    ZIP_TRY(ReadJournal(journalPath, found, bytes));
+    if (found == JournalFound::None) return Status();
     RollbackRecord r;
-    const RollbackParse parsed = DecodeRollback(bytes.data(), bytes.size(), r);
+    const RollbackParse parsed =
+        found == JournalFound::TooLarge ? RollbackParse::Foreign : DecodeRollback(bytes.data(), bytes.size(), r);
     std::string().swap(bytes);
     // An incomplete rollback file means the archive was never touched; one
     // without its archive has nothing left to put back.

@@ -106,8 +106,9 @@ class RollbackIdentityTest(Guards):
 
     def test_rollback_file_that_cannot_be_read(self):
         cases = [
-            # (name, rollback file bytes, expected result, folder afterwards)
+            # (name, rollback file bytes or None for a folder, expected result, folder afterwards)
             ("another format", b"ZJRB0001" + bytes(60), 1, ["s.zip", "s.zip.rollback.unmatched"]),
+            ("a folder in its place", None, 1, ["s.zip", "s.zip.rollback"]),
             ("not one at all", TEXT[:500], 1, ["s.zip", "s.zip.rollback.unmatched"]),
             ("cut off while written", b"ZJRB00", 0, ["s.zip"]),
             ("empty", b"", 0, ["s.zip"]),
@@ -115,18 +116,22 @@ class RollbackIdentityTest(Guards):
         for name, data, rc, folder in cases:
             with self.subTest(case=name):
                 self.packed("a.txt")
-                with open(self.archive + ".rollback", "wb") as f:
-                    f.write(data)
+                if data is None:
+                    os.makedirs(self.archive + ".rollback")
+                else:
+                    with open(self.archive + ".rollback", "wb") as f:
+                        f.write(data)
                 before = file_bytes(self.archive)
                 r = self.pack("新.txt")
                 self.assertEqual(r.rcs, [rc], r.text)
                 self.assertEqual(sorted(os.listdir(self.out)), folder)
                 if rc:
+                    self.assertRefused(r, "復元用のファイル")
                     self.assertEqual(file_bytes(self.archive), before)
                 else:
                     self.assertEqual(set(read_all(self.archive)), {"a.txt", "新.txt"})
-                for f in os.listdir(self.out):
-                    os.unlink(os.path.join(self.out, f))
+                shutil.rmtree(self.out)
+                os.makedirs(self.out)
 
     def test_a_second_set_aside_keeps_the_first(self):
         for attempt in range(2):
