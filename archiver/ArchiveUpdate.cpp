@@ -172,9 +172,14 @@ Status SetAside(const std::wstring& journalPath)
 {
     for (int n = 1; n < 100; ++n) {
         const std::wstring aside = journalPath + kSetAsideSuffix + (n == 1 ? L"" : L"-" + std::to_wstring(n));
-        if (MoveFileExW(journalPath.c_str(), aside.c_str(), 0))
+        if (MoveFileExW(journalPath.c_str(), aside.c_str(), 0)) {
+            // Hidden while in use; the reason now points the user at it.
+            const DWORD attributes = GetFileAttributesW(aside.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN))
+                SetFileAttributesW(aside.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_HIDDEN));
             return reason::Fail("復元用のファイルがこの書庫のものではないので使わずに別の名前で残しました。書庫は変更していません",
                                 aside);
+        }
         const DWORD error = GetLastError();
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
             return reason::Fail("復元用のファイルがこの書庫のものではありません。書庫は変更していません", journalPath,

@@ -60,8 +60,17 @@ class Guards(ArchiverCase):
         r = self.pack("big.bin", die_bytes=DIE_AT)
         self.assertEqual(r.code, KILLED, r.text)
         self.assertIn("s.zip.rollback", os.listdir(self.out))
+        self.assertTrue(hidden(self.archive + ".rollback"))
         with self.assertRaises(zipfile.BadZipFile):  # the old directory is overwritten
             zipfile.ZipFile(self.archive)
+
+
+def hidden(path):
+    """The hidden mark as Wine keeps it on the host."""
+    try:
+        return bool(int(os.getxattr(path, "user.DOSATTRIB"), 16) & 0x2)
+    except OSError:
+        return False
 
 
 def replace_by_text(path):
@@ -96,6 +105,7 @@ class RollbackIdentityTest(Guards):
                 self.assertRefused(r, "復元用のファイル", "s.zip.rollback.unmatched")
                 self.assertEqual(file_bytes(self.archive), before)
                 self.assertEqual(sorted(os.listdir(self.out)), ["s.zip", "s.zip.rollback.unmatched"])
+                self.assertFalse(hidden(self.archive + ".rollback.unmatched"))  # the reason sends the user to it
                 # The next call no longer meets the rollback and, finding no
                 # archive it can add to, still leaves the file alone.
                 r = self.pack("新.txt")
