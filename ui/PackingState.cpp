@@ -2,6 +2,7 @@
 
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
+#include "framework/NotifyIcon.h"
 #include "res/resource.h"
 
 #include <shellapi.h>
@@ -36,7 +37,7 @@ void CPackingState::Begin()
         CString tip;
         tip.LoadString(IDS_TRAY_TIP, AfxGetInstanceHandle());
         lstrcpynA(data.szTip, tip, sizeof data.szTip);
-        m_iconShown = Shell_NotifyIconA(NIM_ADD, &data) != FALSE;
+        m_iconShown = FwShellNotifyIcon(NIM_ADD, &data) != FALSE;
         m_window.ShowWindow(SW_MINIMIZE);
         m_window.ShowWindow(SW_HIDE);
     } else {
@@ -52,7 +53,7 @@ void CPackingState::RemoveIcon()
 {
     if (!m_iconShown) return;
     NOTIFYICONDATAA data = IconRecord(m_window.GetSafeHwnd());
-    Shell_NotifyIconA(NIM_DELETE, &data);
+    FwShellNotifyIcon(NIM_DELETE, &data);
     m_iconShown = false;
 }
 
@@ -74,5 +75,5 @@ void CPackingState::SetTip(const char* tip)
     NOTIFYICONDATAA data = IconRecord(m_window.GetSafeHwnd());
     data.uFlags = NIF_TIP;
     lstrcpynA(data.szTip, tip, sizeof data.szTip);
-    Shell_NotifyIconA(NIM_MODIFY, &data);
+    FwShellNotifyIcon(NIM_MODIFY, &data);
 }

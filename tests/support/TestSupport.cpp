@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 namespace test {
 
 namespace {
@@ -106,6 +108,12 @@ std::vector<ShellExecuteCall>& ShellExecutes()
 
 void SetShellExecuteAnswer(INT_PTR answer) { g_shellAnswer = answer; }
 
+std::vector<NotifyIconCall>& NotifyIcons()
+{
+    static std::vector<NotifyIconCall> calls;
+    return calls;
+}
+
 std::vector<WinHelpCall>& WinHelps()
 {
     static std::vector<WinHelpCall> calls;
@@ -162,6 +170,13 @@ extern "C" __declspec(dllexport) HINSTANCE FwShellExecuteHook(HWND owner, const 
     test::ShellExecutes().push_back({owner, verb ? verb : "", verb != nullptr, file ? file : "",
                                      parameters ? parameters : "", directory ? directory : "", show});
     return reinterpret_cast<HINSTANCE>(test::g_shellAnswer);
+}
+
+extern "C" __declspec(dllexport) BOOL FwShellNotifyIconHook(DWORD message, const NOTIFYICONDATAA* data)
+{
+    test::NotifyIcons().push_back({message, data->hWnd, data->uID, data->uFlags, data->uCallbackMessage,
+                                   data->uFlags & NIF_TIP ? data->szTip : ""});
+    return TRUE;
 }
 
 extern "C" __declspec(dllexport) BOOL FwWinHelpHook(HWND owner, const char* file, UINT command, ULONG_PTR data)

@@ -68,6 +68,18 @@ std::vector<ShellExecuteCall>& ShellExecutes();
 // Result of the next shell executions (42, a success, unless set).
 void SetShellExecuteAnswer(INT_PTR answer);
 
+// Every change of the notification-area icon (framework/NotifyIcon.h) comes
+// here and shows nothing; each succeeds.
+struct NotifyIconCall {
+    DWORD message;  // NIM_ADD, NIM_MODIFY, NIM_DELETE
+    HWND window;
+    UINT id;
+    UINT flags;
+    UINT callbackMessage;
+    std::string tip;  // when flags hold NIF_TIP
+};
+std::vector<NotifyIconCall>& NotifyIcons();
+
 // Every call of the classic help engine (framework/WinHelp.h) comes here and
 // starts nothing.
 struct WinHelpCall {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -145,6 +146,18 @@ TEST(ProgressWindowTest, ClosingTheMainWindowDuringABatchAsksThenStopsAndSaves)
         HWND main = ui.WaitDialog("Tarnel");
         ui.Drop(GetDlgItem(main, IDC_DROPBOX), {(b.dir / "a.txt").str()});
         EXPECT_FALSE(IsWindowVisible(main));
+        // The icon, its tip, then the percent in the tip (a's first report is a quarter).
+        ASSERT_FALSE(test::NotifyIcons().empty());
+        const test::NotifyIconCall added = test::NotifyIcons()[0];
+        EXPECT_EQ(added.message, static_cast<DWORD>(NIM_ADD));
+        EXPECT_EQ(added.window, main);
+        EXPECT_EQ(added.id, CPackingState::kIconId);
+        EXPECT_EQ(added.callbackMessage, CPackingState::kIconMessage);
+        EXPECT_EQ(added.tip, "処理中");
+        ui.WaitFor("the percent in the tip", [&] {
+            const test::NotifyIconCall& last = test::NotifyIcons().back();
+            return last.message == NIM_MODIFY && last.tip == "処理中 25%";
+        });
         // In the notification area the window comes from a click on the icon.
         SendMessageA(main, CPackingState::kIconMessage, CPackingState::kIconId, WM_LBUTTONUP);
         HWND progress = ui.WaitDialog(kProgressCaption);
@@ -162,6 +175,7 @@ TEST(ProgressWindowTest, ClosingTheMainWindowDuringABatchAsksThenStopsAndSaves)
         ui.WaitGone(main);
         EXPECT_FALSE(IsWindow(progress));
     });
+    EXPECT_EQ(test::NotifyIcons().back().message, static_cast<DWORD>(NIM_DELETE));
     EXPECT_EQ(test::MessageBoxes().size(), 2u);
     // Saved as every close saves.
     EXPECT_EQ(b.app.Saved("Tray"), 1);
