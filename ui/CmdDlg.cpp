@@ -166,7 +166,9 @@ void CCmdDlg::OnPackFinished(WPARAM, LPARAM)
     busy.Restore();
     m_run.EndState();
     if (outcome.result == PackOutcome::Failed) {
-        FwMessageBox(m_hWnd, FailureText(outcome.reason), m_items[outcome.packed], MB_ICONERROR | MB_OK);
+        // A failure after the last item (its bookkeeping ran out of memory) names none.
+        const char* item = outcome.packed < m_items.size() ? m_items[outcome.packed].c_str() : nullptr;
+        FwMessageBox(m_hWnd, FailureText(outcome.reason), item, MB_ICONERROR | MB_OK);
     } else {
         const char* next = outcome.packed < m_items.size() ? m_items[outcome.packed].c_str() : nullptr;
         FwMessageBox(m_hWnd, StoppedText(outcome.packed, m_items.size(), next), nullptr, MB_ICONINFORMATION | MB_OK);
