@@ -131,7 +131,9 @@ TEST(CommandLineItemsTest, RefusesWholeWhatItCannotPassOnIntact)
         std::vector<CString> items;
         CString bad;
         EXPECT_EQ(SplitCommandLine(r.line.c_str(), items, bad), r.problem) << test::Utf8(r.bad);
-        if (!r.bad.empty() || r.problem == CommandLineProblem::None) EXPECT_EQ(bad.str(), r.bad);
+        if (!r.bad.empty() || r.problem == CommandLineProblem::None) {
+            EXPECT_EQ(bad.str(), r.bad);
+        }
         EXPECT_EQ(items.size(), r.items) << test::Utf8(r.bad);
     }
 }
