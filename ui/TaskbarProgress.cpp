@@ -26,10 +26,23 @@ bool CTaskbarProgress::Ready()
     return m_list != nullptr;
 }
 
+bool CTaskbarProgress::Hooked(HWND window, int permille)
+{
+    using Hook = void (*)(HWND, int);
+    auto hook = reinterpret_cast<Hook>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), "FwTaskbarProgressHook")));
+    if (hook) hook(window, permille);
+    return hook != nullptr;
+}
+
 void CTaskbarProgress::Set(HWND window, int permille)
 {
-    if (!window || !Ready()) return;
+    if (!window) return;
     if (m_window && m_window != window) Clear();
+    if (Hooked(window, permille)) {
+        m_window = window;
+        return;
+    }
+    if (!Ready()) return;
     m_window = window;
     m_list->SetProgressState(window, TBPF_NORMAL);
     m_list->SetProgressValue(window, static_cast<ULONGLONG>(permille), 1000);
@@ -37,6 +50,7 @@ void CTaskbarProgress::Set(HWND window, int permille)
 
 void CTaskbarProgress::Clear()
 {
-    if (m_list && m_window && IsWindow(m_window)) m_list->SetProgressState(m_window, TBPF_NOPROGRESS);
+    if (m_window && IsWindow(m_window) && !Hooked(m_window, -1) && m_list)
+        m_list->SetProgressState(m_window, TBPF_NOPROGRESS);
     m_window = nullptr;
 }

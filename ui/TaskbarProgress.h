@@ -1,6 +1,9 @@
 #pragma once
 // Progress on a window's taskbar button, where the system offers it
-// (ITaskbarList3); does nothing elsewhere.
+// (ITaskbarList3); does nothing elsewhere. A test program catches the calls
+// by exporting
+//   extern "C" void FwTaskbarProgressHook(HWND window, int permille);  // -1: cleared
+// which then receives them instead of the system.
 
 #include <windows.h>
 
@@ -20,6 +23,7 @@ public:
 
 private:
     bool Ready();
+    static bool Hooked(HWND window, int permille);
 
     ITaskbarList3* m_list = nullptr;
     bool m_tried = false;

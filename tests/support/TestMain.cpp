@@ -11,6 +11,7 @@ class ResetMessageBoxes : public testing::EmptyTestEventListener {
         test::MessageBoxes().clear();
         test::ShellExecutes().clear();
         test::NotifyIcons().clear();
+        test::TaskbarCalls().clear();
         test::SetShellExecuteAnswer(42);
         test::WinHelps().clear();
         test::SetWinHelpAnswer(TRUE);

@@ -114,6 +114,12 @@ std::vector<NotifyIconCall>& NotifyIcons()
     return calls;
 }
 
+std::vector<TaskbarCall>& TaskbarCalls()
+{
+    static std::vector<TaskbarCall> calls;
+    return calls;
+}
+
 std::vector<WinHelpCall>& WinHelps()
 {
     static std::vector<WinHelpCall> calls;
@@ -177,6 +183,11 @@ extern "C" __declspec(dllexport) BOOL FwShellNotifyIconHook(DWORD message, const
     test::NotifyIcons().push_back({message, data->hWnd, data->uID, data->uFlags, data->uCallbackMessage,
                                    data->uFlags & NIF_TIP ? data->szTip : ""});
     return TRUE;
+}
+
+extern "C" __declspec(dllexport) void FwTaskbarProgressHook(HWND window, int permille)
+{
+    test::TaskbarCalls().push_back({window, permille});
 }
 
 extern "C" __declspec(dllexport) BOOL FwWinHelpHook(HWND owner, const char* file, UINT command, ULONG_PTR data)

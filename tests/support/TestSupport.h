@@ -80,6 +80,14 @@ struct NotifyIconCall {
 };
 std::vector<NotifyIconCall>& NotifyIcons();
 
+// Every change of a taskbar button's progress (ui/TaskbarProgress.h) comes
+// here: the window and the permille, -1 when taken off.
+struct TaskbarCall {
+    HWND window;
+    int permille;
+};
+std::vector<TaskbarCall>& TaskbarCalls();
+
 // Every call of the classic help engine (framework/WinHelp.h) comes here and
 // starts nothing.
 struct WinHelpCall {

@@ -69,6 +69,14 @@ bool Answers(test::Ui& ui, HWND window)
     return answered == 1;
 }
 
+// The permille last set on window's taskbar button, -1 when taken off,
+// -2 when the last change was another window's or there was none.
+int LastTaskbar(HWND window)
+{
+    const auto& calls = test::TaskbarCalls();
+    return !calls.empty() && calls.back().window == window ? calls.back().permille : -2;
+}
+
 std::string Title(HWND h)
 {
     char text[128] = {};
@@ -93,12 +101,14 @@ TEST(ProgressWindowTest, MainWindowAnswersShowsProgressAndStops)
             EXPECT_NE(ui.Text(progress, IDC_PROGRESS_ITEM).Find("a.txt"), -1);
             EXPECT_EQ(ui.Text(progress, IDC_PROGRESS_FILE), "e1");
             EXPECT_EQ(SendDlgItemMessageA(progress, IDC_PROGRESS_BAR, PBM_GETPOS, 0, 0), 250);
+            ui.WaitFor("the quarter on the taskbar button", [&] { return LastTaskbar(main) == 250; });
             if (esc)
                 ui.Key(progress, VK_ESCAPE);
             else
                 ui.Click(progress, IDCANCEL);
             ui.WaitIdle(main);
             EXPECT_FALSE(IsWindow(progress));
+            EXPECT_EQ(LastTaskbar(main), -1) << "taken off the button";
             EXPECT_EQ(Title(main), "Tarnel");
             EXPECT_TRUE(ui.Enabled(main, IDC_DROPBOX));
             ui.Close(main);
@@ -161,6 +171,8 @@ TEST(ProgressWindowTest, ClosingTheMainWindowDuringABatchAsksThenStopsAndSaves)
         // In the notification area the window comes from a click on the icon.
         SendMessageA(main, CPackingState::kIconMessage, CPackingState::kIconId, WM_LBUTTONUP);
         HWND progress = ui.WaitDialog(kProgressCaption);
+        // The main window's button is hidden: the progress window's shows it.
+        ui.WaitFor("the quarter on the progress window's button", [&] { return LastTaskbar(progress) == 250; });
         EXPECT_TRUE(Answers(ui, main));
 
         test::SetMessageBoxAnswer(IDNO);
