@@ -64,6 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (readable && (!ReadCentralFields(moved.data(), moved.size(), g) || g.offset != elsewhere)) abort();
             if (!SetRecordOffset(moved, e.offset) || moved != record) abort();
         }
+        // An offset past 4 GiB fits only a record with a ZIP64 offset; a refusal changes nothing.
+        const uint64_t far = (uint64_t(1) << 32) + e.offset;
+        if (SetRecordOffset(moved, far)) {
+            CentralFields g;
+            if (readable && (!ReadCentralFields(moved.data(), moved.size(), g) || g.offset != far)) abort();
+        } else if (moved != record) {
+            abort();
+        }
     }
     if (at != d.records.size()) abort();
 
