@@ -270,9 +270,11 @@ class DamagedArchiveTest(Guards):
             return patch(patch(data, local[2] + 18, big), central[2] + 20, big)
         if name == "two entries share bytes":  # the first record twice (names of one length)
             return patch(data, central[1], data[central[0]:central[1]])
-        if name == "ZIP64 locator far away":
+        if name.startswith("ZIP64 locator"):
+            # Far away, or so near 2^64 that adding the record's size wraps round into the file.
+            far = 2 ** 64 - 256 if name == "ZIP64 locator far away" else 2 ** 64 - 16
             end = data.rindex(b"PK\x05\x06")
-            locator = b"PK\x06\x07" + u32(0) + (2 ** 64 - 256).to_bytes(8, "little") + u32(1)
+            locator = b"PK\x06\x07" + u32(0) + far.to_bytes(8, "little") + u32(1)
             return data[:end] + locator + data[end:]
         raise AssertionError(name)
 
@@ -286,6 +288,7 @@ class DamagedArchiveTest(Guards):
             ("data runs into the directory", ["three.txt"]),
             ("two entries share bytes", ["one.txt", "同じ場所"]),
             ("ZIP64 locator far away", []),
+            ("ZIP64 locator wrapping round", []),
         ]
         for name, words in cases:
             with self.subTest(case=name):
