@@ -341,6 +341,17 @@ class DamagedArchiveTest(Guards):
             self.assertTrue(z.infolist()[0].flag_bits & 0x08)
 
 
+class ReadOnlyMeanwhileTest(Guards):
+    def test_archive_marked_read_only_during_a_replace_is_kept(self):
+        self.packed("big.bin")
+        before = snapshot(self.out)
+        r = self.pack("big.bin", readonly=(MB, self.archive))
+        self.assertNotIn("cannot mark", r.text)
+        self.assertRefused(r, "読み取り専用", "s.zip")
+        self.assertEqual(snapshot(self.out), before)
+        os.chmod(self.archive, 0o644)
+
+
 class NameClashTest(Guards):
     """Names that differ only in case (possible in a case-sensitive folder)
     would become one entry: the call fails naming both, before writing."""

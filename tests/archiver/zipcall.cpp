@@ -3,7 +3,8 @@
 // lines, so that names like 表 and ソ reach it byte for byte.
 //
 //   zipcall [--dll PATH] [--outsize N] [--stats] [--progress [--stop-bytes N]
-//           [--stop-directory] [--die-bytes N]] (--file LINES | --version | COMMAND...)
+//           [--stop-directory] [--die-bytes N] [--readonly-bytes N PATH]]
+//           (--file LINES | --version | COMMAND...)
 //
 // --file runs each line of the file (raw bytes) as one call. Prints, per call,
 // "rc=<result> ms=<time>" and "out=<output text>"; --stats adds the peak
@@ -12,7 +13,8 @@
 // reaches --stop-bytes, or at the report before the directory with
 // --stop-directory, and then prints "stop_ms=<time from the stop to the end>".
 // --die-bytes ends the process on the spot (exit code 9, nothing cleaned up,
-// as when it is killed) once done reaches N. Exit code: 0 when every call returned 0, 1 when one failed,
+// as when it is killed) once done reaches N; --readonly-bytes marks PATH
+// read-only then, as a user might while the call runs. Exit code: 0 when every call returned 0, 1 when one failed,
 // 2 when the library or an entry point is missing, 3 when the library wrote
 // past the output size it was given.
 
@@ -36,6 +38,8 @@ struct StopRule {
     long long bytes = -1;  // stop once done reaches it; -1 never
     bool directory = false;
     long long dieBytes = -1;
+    long long readOnlyBytes = -1;
+    std::string readOnlyPath;
     LARGE_INTEGER stoppedAt{};
 };
 
@@ -43,6 +47,13 @@ BOOL WINAPI OnProgress(void* user, ULONGLONG done, ULONGLONG total, const char* 
 {
     auto* rule = static_cast<StopRule*>(user);
     std::printf("progress=%llu/%llu %s\n", done, total, entry);
+    if (rule->readOnlyBytes >= 0 && done >= ULONGLONG(rule->readOnlyBytes)) {
+        rule->readOnlyBytes = -1;
+        const DWORD attributes = GetFileAttributesA(rule->readOnlyPath.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES ||
+            !SetFileAttributesA(rule->readOnlyPath.c_str(), attributes | FILE_ATTRIBUTE_READONLY))
+            std::printf("cannot mark read-only: %s\n", rule->readOnlyPath.c_str());
+    }
     if (rule->dieBytes >= 0 && done >= ULONGLONG(rule->dieBytes)) {
         std::fflush(stdout);
         TerminateProcess(GetCurrentProcess(), 9);
@@ -113,6 +124,10 @@ int main(int argc, char** argv)
         else if (a == "--stop-bytes" && i + 1 < argc) rule.bytes = std::strtoll(argv[++i], nullptr, 10);
         else if (a == "--stop-directory") rule.directory = true;
         else if (a == "--die-bytes" && i + 1 < argc) rule.dieBytes = std::strtoll(argv[++i], nullptr, 10);
+        else if (a == "--readonly-bytes" && i + 2 < argc) {
+            rule.readOnlyBytes = std::strtoll(argv[++i], nullptr, 10);
+            rule.readOnlyPath = argv[++i];
+        }
         else if (a == "--file" && i + 1 < argc) {
             if (!ReadLines(argv[++i], commands)) {
                 std::printf("cannot read %s\n", argv[i]);

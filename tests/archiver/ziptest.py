@@ -61,7 +61,7 @@ def run_program(exe, args, env=None):
 
 
 def run_zip(*commands, faults=None, dll=None, outsize=None, stats=False, progress=False, stop_bytes=None,
-            stop_directory=False, threads=None, die_bytes=None):
+            stop_directory=False, threads=None, die_bytes=None, readonly=None):
     """One Zip call per command line (raw bytes), each loading the library afresh.
     With progress, ZipWithProgress instead, stopping as asked. A thread count
     is honoured by the library with failure injection only."""
@@ -86,6 +86,8 @@ def run_zip(*commands, faults=None, dll=None, outsize=None, stats=False, progres
             args = ["--stop-directory"] + args
         if die_bytes is not None:
             args = ["--progress", "--die-bytes", str(die_bytes)] + args
+        if readonly is not None:  # (bytes read, path): marked read-only then
+            args = ["--progress", "--readonly-bytes", str(readonly[0]), win(readonly[1]).decode("cp932")] + args
         env = {"ZIP32J_FAULT": faults or "", "ZIP32J_THREADS": str(threads or "")}
         code, text = run_program("zipcall.exe", args, env)
         return Result(code, text)
