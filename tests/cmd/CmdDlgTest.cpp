@@ -5,6 +5,7 @@
 #include "pack/DesktopFolder.h"
 #include "res/resource.h"
 #include "tests/support/AboutItem.h"
+#include "tests/support/HelpCalls.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TypedNames.h"
 #include "tests/support/UiDriver.h"
@@ -524,19 +525,7 @@ TEST(CmdDlgTest, F1OpensThePageInTheBrowserUnlessAClassicHelpFileIsThere)
             SendMessageA(h, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
             ui.Close(h);
         });
-        EXPECT_TRUE(test::MessageBoxes().empty()) << classicThere;
-        if (classicThere) {
-            EXPECT_TRUE(test::ShellExecutes().empty());
-            ASSERT_EQ(test::WinHelps().size(), 1u);
-            EXPECT_EQ(test::WinHelps()[0].file, std::string(classic));
-            EXPECT_EQ(test::WinHelps()[0].command, static_cast<UINT>(HELP_CONTEXT));
-            EXPECT_EQ(test::WinHelps()[0].data, 52u);
-        } else {
-            EXPECT_TRUE(test::WinHelps().empty());
-            ASSERT_EQ(test::ShellExecutes().size(), 1u);
-            EXPECT_EQ(test::ShellExecutes()[0].verb, "open");
-            EXPECT_EQ(test::ShellExecutes()[0].file, std::string(page));
-        }
+        test::ExpectHelpWent(classicThere, {classic, page, 1, HELP_CONTEXT, 52});
     }
 }
 

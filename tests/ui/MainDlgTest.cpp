@@ -2,6 +2,7 @@
 // worked with real messages, and the INI it writes when it closes.
 #include "res/resource.h"
 #include "tests/support/AboutItem.h"
+#include "tests/support/HelpCalls.h"
 #include "tests/support/DropFiles.h"
 #include "tests/ui/BrowseSupport.h"
 #include "tests/support/TestSupport.h"
@@ -419,24 +420,7 @@ TEST(MainDlgTest, HelpOpensThePageInTheBrowserUnlessAClassicHelpFileIsThere)
             SendMessageA(h, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
             ui.Close(h);
         });
-        EXPECT_TRUE(test::MessageBoxes().empty()) << classicThere;
-        if (classicThere) {
-            EXPECT_TRUE(test::ShellExecutes().empty());
-            ASSERT_EQ(test::WinHelps().size(), 2u);
-            for (const auto& call : test::WinHelps()) {
-                EXPECT_EQ(call.file, std::string(classic));
-                EXPECT_EQ(call.command, static_cast<UINT>(HELP_FINDER));
-                EXPECT_EQ(call.data, 0u);
-            }
-        } else {
-            EXPECT_TRUE(test::WinHelps().empty());
-            ASSERT_EQ(test::ShellExecutes().size(), 2u);
-            for (const auto& call : test::ShellExecutes()) {
-                EXPECT_EQ(call.verb, "open");
-                EXPECT_EQ(call.file, std::string(page));
-                EXPECT_EQ(call.show, SW_SHOWNORMAL);
-            }
-        }
+        test::ExpectHelpWent(classicThere, {classic, page, 2, HELP_FINDER, 0});
     }
 }
 
