@@ -372,24 +372,27 @@ class NameClashTest(Guards):
         for existing in [False, True]:
             for name, files, items, names in cases:
                 with self.subTest(case=name, existing=existing):
-                    for f in files:
-                        self.write(os.path.join("src", f), f.encode("utf-8"))
-                    if existing:
-                        self.packed("a.txt")
-                    before = snapshot(self.out)
-                    r = run_zip(self.line(*items))
-                    if names is None:
-                        self.assertEqual(r.rcs, [0], r.text)
-                        self.assertEqual(set(read_all(self.archive)) - {"a.txt"}, {"d/", "d/Same.txt"})
-                    else:
-                        self.assertRefused(r, "大文字と小文字", *names)
-                        self.assertEqual(snapshot(self.out), before)
-                    for f in os.listdir(self.out):
-                        os.unlink(os.path.join(self.out, f))
-                    shutil.rmtree(self.path("src", "d"), ignore_errors=True)
-                    for f in files:
-                        if os.path.exists(self.path("src", f)):
-                            os.unlink(self.path("src", f))
+                    try:
+                        for f in files:
+                            self.write(os.path.join("src", f), f.encode("utf-8"))
+                        if existing:
+                            self.packed("a.txt")
+                        before = snapshot(self.out)
+                        r = run_zip(self.line(*items))
+                        if names is None:
+                            self.assertEqual(r.rcs, [0], r.text)
+                            self.assertEqual(set(read_all(self.archive)) - {"a.txt"}, {"d/", "d/Same.txt"})
+                        else:
+                            self.assertRefused(r, "大文字と小文字", *names)
+                            self.assertEqual(snapshot(self.out), before)
+                    finally:
+                        # Each case starts clean, even after one that failed.
+                        for f in os.listdir(self.out):
+                            os.unlink(os.path.join(self.out, f))
+                        shutil.rmtree(self.path("src", "d"), ignore_errors=True)
+                        for f in files:
+                            if os.path.exists(self.path("src", f)):
+                                os.unlink(self.path("src", f))
 
 
 if __name__ == "__main__":

@@ -57,7 +57,11 @@ def run_program(exe, args, env=None):
     full_env.update(env or {})
     p = subprocess.run([WINE_RUN, PREFIX, os.path.join(BIN, exe)] + args, env=full_env,
                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=900)
-    return p.returncode, p.stdout.decode("cp932", "replace")
+    text = p.stdout.decode("cp932", "replace")
+    if not text.strip():
+        # Nothing of its own: say how the process ended, so a failure shows why.
+        text = "(no output; exit code %d) %s" % (p.returncode, p.stderr.decode("utf-8", "replace").strip())
+    return p.returncode, text
 
 
 def run_zip(*commands, faults=None, dll=None, outsize=None, stats=False, progress=False, stop_bytes=None,
