@@ -165,14 +165,13 @@ void CCmdDlg::OnPackFinished(WPARAM, LPARAM)
     }
     busy.Restore();
     m_run.EndState();
-    if (outcome.result == PackOutcome::Failed) {
-        // A failure after the last item (its bookkeeping ran out of memory) names none.
-        const char* item = outcome.packed < m_items.size() ? m_items[outcome.packed].c_str() : nullptr;
-        FwMessageBox(m_hWnd, FailureText(outcome.reason), item, MB_ICONERROR | MB_OK);
-    } else {
-        const char* next = outcome.packed < m_items.size() ? m_items[outcome.packed].c_str() : nullptr;
+    // The item that failed or was not packed; none after the last (a failure
+    // there means its bookkeeping ran out of memory).
+    const char* next = outcome.packed < m_items.size() ? m_items[outcome.packed].c_str() : nullptr;
+    if (outcome.result == PackOutcome::Failed)
+        FwMessageBox(m_hWnd, FailureText(outcome.reason), next, MB_ICONERROR | MB_OK);
+    else
         FwMessageBox(m_hWnd, StoppedText(outcome.packed, m_items.size(), next), nullptr, MB_ICONINFORMATION | MB_OK);
-    }
 }
 
 bool CCmdDlg::PersonWaitsOn(UINT msg) const

@@ -63,6 +63,21 @@ PackJob Job(const test::TempDir& dir, std::initializer_list<const char*> names)
     return job;
 }
 
+// The stand-in archiver's first report repeats, as in a long item, until the
+// caller stops; later tests of the process get the plain archiver again.
+class HeldCalls {
+public:
+    explicit HeldCalls(const test::TempDir& dir)
+    {
+        const CString hold = dir / "hold";
+        test::WriteBytes(hold, "");
+        SetEnvironmentVariableA("FAKEZIP_HOLD", hold);
+    }
+    HeldCalls(const HeldCalls&) = delete;
+    HeldCalls& operator=(const HeldCalls&) = delete;
+    ~HeldCalls() { SetEnvironmentVariableA("FAKEZIP_HOLD", nullptr); }
+};
+
 size_t Lines(const std::string& text)
 {
     size_t n = 0;
@@ -113,9 +128,7 @@ TEST(PackBatchTest, AStopInsideAnItemEndsTheBatchThere)
 {
     FakeArchiver fake(FakeArchiver::WithProgress);
     test::TempDir dir;
-    const CString hold = dir / "hold";
-    test::WriteBytes(hold, "");
-    SetEnvironmentVariableA("FAKEZIP_HOLD", hold);
+    const HeldCalls held(dir);
     RecordingView view;
     CPackBatch batch;
     // Stopped from the worker's own report, while the first call still runs.
@@ -188,9 +201,7 @@ TEST(PackBatchTest, DestroyingARunningBatchStopsItAndWaits)
 {
     FakeArchiver fake(FakeArchiver::WithProgress);
     test::TempDir dir;
-    const CString hold = dir / "hold";
-    test::WriteBytes(hold, "");
-    SetEnvironmentVariableA("FAKEZIP_HOLD", hold);
+    const HeldCalls held(dir);
     RecordingView view;
     {
         CPackBatch batch;
