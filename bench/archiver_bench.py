@@ -23,6 +23,7 @@ first checks every old entry's local header) beside 7z a.
 
     --only password   runs the password comparison alone
     --only many       runs the many-entries append alone
+    --only appends    runs the 20 small appends to the 150 MB archive alone
 """
 
 import argparse
@@ -286,7 +287,7 @@ def main():
     ap.add_argument("--build", default=os.path.join(TOP, "build"))
     ap.add_argument("--repeat", type=int, default=3, help="runs per tool; the median counts (the machine may be shared)")
     ap.add_argument("--turns", type=int, default=5, help="turns of ours and the floor on the small files")
-    ap.add_argument("--only", choices=["password", "many"], help="run one part alone")
+    ap.add_argument("--only", choices=["password", "many", "appends"], help="run one part alone")
     args = ap.parse_args()
 
     wine = Wine(args.build)
@@ -298,6 +299,14 @@ def main():
         shutil.rmtree(out, ignore_errors=True)
         os.makedirs(out)
         many_entries(wine, out, args.repeat)
+        return
+    if args.only == "appends":
+        corpus = make_corpus(args.work)
+        out = os.path.join(args.work, "out-appends")
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        subprocess.run(["tar", "cf", "/dev/null", corpus], stderr=subprocess.DEVNULL)
+        appends_case(wine, args.work, corpus, out, wine.startup(), args.repeat)
         return
     if args.only == "password":
         corpus = make_corpus(args.work)
@@ -403,26 +412,23 @@ def main():
     print(ratio_line("will not shrink: size ours / 7z", still_ours[1] / still_seven[1], "<= 1.005"))
     print("  %-52s %7.1f  (goal < 64)" % ("peak memory of ours, MB", max(peaks) / MB))
 
-    # Append case: a 150 MB archive (the corpus and some incompressible data),
-    # then 20 small files added one call at a time.
+    appends_case(wine, args.work, corpus, out, startup, args.repeat)
+    password_forms(wine, corpus, out, startup, args.repeat)
+    many_entries(wine, out, args.repeat)
+
+
+def appends_case(wine, work, corpus, out, startup, repeat):
+    """A 150 MB archive (the corpus and some incompressible data) made, then
+    20 small files added one call at a time, in one process; repeat rounds
+    of both in turn, medians."""
     print()
     base, item = os.path.dirname(corpus), os.path.basename(corpus)
-    extra = os.path.join(args.work, "extra")
+    extra = os.path.join(work, "extra")
     if not os.path.exists(os.path.join(extra, "data.bin")):
         os.makedirs(extra, exist_ok=True)
         with open(os.path.join(extra, "data.bin"), "wb") as f:
             f.write(random.Random(7).randbytes(36 * MB))
-    archive = os.path.join(out, "append.zip")
-    creates = []
-    for _ in range(args.repeat):
-        if os.path.exists(archive):
-            os.unlink(archive)
-        wall, ms, peak, _ = wine.zipcall([zip_command(archive, base, item) + b' "extra"'], out)
-        creates.append(wall - startup)
-    create = statistics.median(creates)
-    print("append case: archive of %.1f MB made in %.2f s (one call, Wine start-up taken off)"
-          % (os.path.getsize(archive) / MB, create))
-    adds = os.path.join(args.work, "adds")
+    adds = os.path.join(work, "adds")
     shutil.rmtree(adds, ignore_errors=True)
     os.makedirs(adds)
     names = []
@@ -431,15 +437,28 @@ def main():
         with open(os.path.join(adds, name), "wb") as f:
             f.write(("small file %d\n" % i).encode() * 200)
         names.append(name)
-    wall, ms, peak, _ = wine.zipcall([zip_command(archive, adds, n) for n in names], out)
-    appends = wall - startup
-    seven_zip_test(archive)
+    archive = os.path.join(out, "append.zip")
+    creates, totals, sums, medians, peaks = [], [], [], [], []
+    for _ in range(repeat):
+        if os.path.exists(archive):
+            os.unlink(archive)
+        wall, ms, peak, _ = wine.zipcall([zip_command(archive, base, item) + b' "extra"'], out)
+        creates.append(wall - startup)
+        wall, ms, peak, _ = wine.zipcall([zip_command(archive, adds, n) for n in names], out)
+        seven_zip_test(archive)
+        totals.append(wall - startup)
+        sums.append(sum(ms))
+        medians.append(statistics.median(ms))
+        peaks.append(peak)
+    create, appends = statistics.median(creates), statistics.median(totals)
+    print("append case: archive of %.1f MB made in %.2f s (one call, Wine start-up taken off; median of %d: %s)"
+          % (os.path.getsize(archive) / MB, create, repeat, " ".join("%.2f" % c for c in creates)))
     print("20 appends, one call each: %.2f s in one process (Wine start-up taken off); calls %.0f ms in all, "
-          "%.1f ms median, peak %.1f MB" % (appends, sum(ms), statistics.median(ms), peak / MB))
+          "%.1f ms median, peak %.1f MB (medians of %d)" % (appends, statistics.median(sums),
+                                                              statistics.median(medians), max(peaks) / MB, repeat))
+    print("  rounds: appends %s s; calls %s ms" % (" ".join("%.2f" % t for t in totals),
+                                                   " ".join("%.0f" % t for t in sums)))
     print("target: appends / creation = %.1f%% (< 15%%)" % (100.0 * appends / create))
-
-    password_forms(wine, corpus, out, startup, args.repeat)
-    many_entries(wine, out, args.repeat)
 
 
 def many_entries(wine, out, repeat, count=50000):
