@@ -14,10 +14,10 @@ bool Failed(NTSTATUS s) { return s < 0; }
 Status CryptoFail() { return Status::Fail("AES 暗号化に失敗しました"); }
 
 // Object memory the system wants for a key or hash of this algorithm.
-bool ObjectLength(BCRYPT_ALG_HANDLE alg, std::string& memory)
+bool ObjectLength(const CngFunctions& cng, BCRYPT_ALG_HANDLE alg, std::string& memory)
 {
     DWORD length = 0, got = 0;
-    if (Failed(BCryptGetProperty(alg, BCRYPT_OBJECT_LENGTH, reinterpret_cast<PUCHAR>(&length), sizeof length, &got, 0)))
+    if (Failed(cng.GetProperty(alg, BCRYPT_OBJECT_LENGTH, reinterpret_cast<PUCHAR>(&length), sizeof length, &got, 0)))
         return false;
     memory.assign(length, '\0');
     return true;
@@ -32,27 +32,27 @@ AesCipher::AesCipher(const std::string& password) : m_password(password) {}
 AesCipher::~AesCipher()
 {
     CloseEntry();
-    if (m_aes) BCryptCloseAlgorithmProvider(m_aes, 0);
-    if (m_hmac) BCryptCloseAlgorithmProvider(m_hmac, 0);
+    if (m_aes) m_cng.CloseAlgorithmProvider(m_aes, 0);
+    if (m_hmac) m_cng.CloseAlgorithmProvider(m_hmac, 0);
     // The password stays in memory no longer than needed.
     SecureZeroMemory(&m_password[0], m_password.size());
 }
 
 void AesCipher::CloseEntry()
 {
-    if (m_key) BCryptDestroyKey(m_key);
-    if (m_mac) BCryptDestroyHash(m_mac);
+    if (m_key) m_cng.DestroyKey(m_key);
+    if (m_mac) m_cng.DestroyHash(m_mac);
     m_key = nullptr;
     m_mac = nullptr;
 }
 
 Status AesCipher::Open()
 {
-    if (Failed(BCryptOpenAlgorithmProvider(&m_aes, BCRYPT_AES_ALGORITHM, nullptr, 0)) ||
-        Failed(BCryptSetProperty(m_aes, BCRYPT_CHAINING_MODE, reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_ECB)),
+    if (!m_cng.Load() || Failed(m_cng.OpenAlgorithmProvider(&m_aes, BCRYPT_AES_ALGORITHM, nullptr, 0)) ||
+        Failed(m_cng.SetProperty(m_aes, BCRYPT_CHAINING_MODE, reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_ECB)),
                                  sizeof(BCRYPT_CHAIN_MODE_ECB), 0)) ||
-        Failed(BCryptOpenAlgorithmProvider(&m_hmac, BCRYPT_SHA1_ALGORITHM, nullptr, BCRYPT_ALG_HANDLE_HMAC_FLAG)) ||
-        !ObjectLength(m_aes, m_keyObject) || !ObjectLength(m_hmac, m_hashObject))
+        Failed(m_cng.OpenAlgorithmProvider(&m_hmac, BCRYPT_SHA1_ALGORITHM, nullptr, BCRYPT_ALG_HANDLE_HMAC_FLAG)) ||
+        !ObjectLength(m_cng, m_aes, m_keyObject) || !ObjectLength(m_cng, m_hmac, m_hashObject))
         return CryptoFail();
     return Status();
 }
@@ -62,7 +62,7 @@ Status AesCipher::Prepare(std::string& keys) const
     keys.assign(kSaltSize + kDerived, '\0');
     ZIP_TRY(RandomBytes(&keys[0], kSaltSize));
     std::string password = m_password;  // the system wants it writable
-    const NTSTATUS s = BCryptDeriveKeyPBKDF2(m_hmac, Bytes(password), ULONG(password.size()), Bytes(keys), kSaltSize,
+    const NTSTATUS s = m_cng.DeriveKeyPBKDF2(m_hmac, Bytes(password), ULONG(password.size()), Bytes(keys), kSaltSize,
                                              kRounds, Bytes(keys) + kSaltSize, kDerived, 0);
     if (!password.empty()) SecureZeroMemory(&password[0], password.size());
     if (Failed(s)) return CryptoFail();
@@ -75,8 +75,8 @@ Status AesCipher::Begin(const EntryRecord&, std::string& keys, std::string& head
     if (keys.size() != kSaltSize + kDerived) ZIP_TRY(Prepare(keys));
     const PUCHAR derived = Bytes(keys) + kSaltSize;
     const bool ok =
-        !Failed(BCryptGenerateSymmetricKey(m_aes, &m_key, Bytes(m_keyObject), ULONG(m_keyObject.size()), derived, kKeySize, 0)) &&
-        !Failed(BCryptCreateHash(m_hmac, &m_mac, Bytes(m_hashObject), ULONG(m_hashObject.size()), derived + kKeySize,
+        !Failed(m_cng.GenerateSymmetricKey(m_aes, &m_key, Bytes(m_keyObject), ULONG(m_keyObject.size()), derived, kKeySize, 0)) &&
+        !Failed(m_cng.CreateHash(m_hmac, &m_mac, Bytes(m_hashObject), ULONG(m_hashObject.size()), derived + kKeySize,
                                  kKeySize, 0));
     header.assign(keys, 0, kSaltSize);
     header.append(keys, kSaltSize + 2 * kKeySize, kVerifierSize);
@@ -103,7 +103,7 @@ Status AesCipher::Refill(size_t wanted)
         std::memcpy(&m_blocks[at], m_counter, 16);
     }
     ULONG done = 0;
-    if (Failed(BCryptEncrypt(m_key, Bytes(m_blocks), ULONG(size), nullptr, nullptr, 0, Bytes(m_blocks), ULONG(size),
+    if (Failed(m_cng.Encrypt(m_key, Bytes(m_blocks), ULONG(size), nullptr, nullptr, 0, Bytes(m_blocks), ULONG(size),
                              &done, 0)) ||
         done != size)
         return CryptoFail();
@@ -122,7 +122,7 @@ Status AesCipher::Encrypt(char* data, size_t size)
         at += n;
         m_used += n;
     }
-    if (size && Failed(BCryptHashData(m_mac, reinterpret_cast<PUCHAR>(data), ULONG(size), 0))) return CryptoFail();
+    if (size && Failed(m_cng.HashData(m_mac, reinterpret_cast<PUCHAR>(data), ULONG(size), 0))) return CryptoFail();
     return Status();
 }
 
@@ -130,7 +130,7 @@ Status AesCipher::End(std::string& trailer)
 {
     if (!m_mac) return CryptoFail();
     uint8_t mac[20];
-    const bool ok = !Failed(BCryptFinishHash(m_mac, mac, sizeof mac, 0));
+    const bool ok = !Failed(m_cng.FinishHash(m_mac, mac, sizeof mac, 0));
     CloseEntry();
     if (!ok) return CryptoFail();
     trailer.assign(reinterpret_cast<const char*>(mac), kMacSize);

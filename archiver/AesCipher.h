@@ -6,8 +6,9 @@
 // the first 10 bytes of the HMAC-SHA1 of the encrypted data.
 // AE-2 leaves the CRC out, so the archive shows nothing computed from the
 // plain text; the HMAC already proves the data and the password.
-// Everything cryptographic is the system's (CNG).
+// Everything cryptographic is the system's (CNG), loaded on first use.
 
+#include "archiver/CngFunctions.h"
 #include "archiver/EntryCipher.h"
 
 #include <windows.h>
@@ -44,6 +45,7 @@ private:
     Status Refill(size_t wanted);
     void CloseEntry();
 
+    CngFunctions m_cng;  // first, so it outlives the handles below
     std::string m_password;
     BCRYPT_ALG_HANDLE m_aes = nullptr;
     BCRYPT_ALG_HANDLE m_hmac = nullptr;
