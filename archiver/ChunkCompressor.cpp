@@ -1,5 +1,6 @@
 #include "archiver/ChunkCompressor.h"
 
+#include "archiver/BufferShelf.h"
 #include "archiver/Reason.h"
 #include "archiver/SourceFile.h"
 
@@ -16,6 +17,14 @@ Status ReadSmallFile(const Chunk& chunk, std::string& data)
     const std::wstring path = SourcePath(*chunk.base, *chunk.source);
     ZIP_TRY(file.OpenListed(path, reason::Shown(path), chunk.size));
     return file.ReadWhole(data);
+}
+
+// Lets go of a buffer no longer needed, so pieces waiting for the writer stay
+// small; a buffer lent by the writer keeps its room for the next piece.
+void Drop(std::string& buffer)
+{
+    if (buffer.capacity() >= BufferShelf::kFrom) buffer.clear();
+    else std::string().swap(buffer);
 }
 
 } // namespace
@@ -42,10 +51,10 @@ void ChunkCompressor::Compress(Chunk& chunk)
     chunk.crc = libdeflate_crc32(0, chunk.input.data(), chunk.input.size());
     chunk.stored = chunk.input.empty() || (chunk.input.size() >= kProbeFrom && LooksIncompressible(chunk.input));
     if (!chunk.stored) Deflate(chunk);
-    // Keep only what may be written, so pieces waiting for the writer stay
-    // small. A later piece may still be stored as it is when the first one was.
-    if (chunk.stored) std::string().swap(chunk.output);
-    else if (chunk.first) std::string().swap(chunk.input);
+    // Keep only what may be written. A later piece may still be stored as it
+    // is when the first one was.
+    if (chunk.stored) Drop(chunk.output);
+    else if (chunk.first) Drop(chunk.input);
 }
 
 bool ChunkCompressor::LooksIncompressible(const std::string& data)
@@ -71,13 +80,13 @@ void ChunkCompressor::Deflate(Chunk& chunk)
     // Room for one byte less than the input, less the join marker of an open
     // piece: what does not fit would be no smaller than the data itself.
     const size_t room = chunk.last ? n - 1 : (n > 8 ? n - 8 : 0);
-    if (m_scratch.size() < n) m_scratch.resize(n);
-    const size_t size = room ? libdeflate_deflate_compress(m_deflate, chunk.input.data(), n, &m_scratch[0], room) : 0;
+    chunk.output.resize(n);
+    const size_t size = room ? libdeflate_deflate_compress(m_deflate, chunk.input.data(), n, &chunk.output[0], room) : 0;
+    chunk.output.resize(size);
     if (size == 0) {
         chunk.stored = true;
         return;
     }
-    chunk.output.assign(m_scratch, 0, size);
     if (!chunk.last && !m_joiner.MakeOpen(chunk.output, n))
         chunk.failed = true;
 }

@@ -39,8 +39,20 @@ void SetEntryTimes(EntryRecord& r, FILETIME modified)
 ZipWriter::ZipWriter(OutputFile& out, const WriterOptions& options)
     : m_out(out), m_options(options),
       m_cipherStatus(MakeEntryCipher(options.encryption, options.password, m_cipher)),
-      m_pool(options.threads, options.level, m_cipher.get())
+      // Enough for every piece the read-ahead holds, input and output.
+      m_shelf(2 * (options.aheadBytes / kChunkSize + 2)), m_pool(options.threads, options.level, m_cipher.get())
 {
+}
+
+std::unique_ptr<Chunk> ZipWriter::NewChunk(size_t size)
+{
+    std::unique_ptr<Chunk> chunk(new Chunk());
+    chunk->size = size;
+    if (size >= BufferShelf::kFrom) {
+        m_shelf.Lend(chunk->input);
+        m_shelf.Lend(chunk->output);
+    }
+    return chunk;
 }
 
 Status ZipWriter::Add(const std::vector<SourceEntry>& entries, std::vector<EntryRecord>& records)
@@ -73,10 +85,9 @@ Status ZipWriter::ReadFile(size_t index, const SourceEntry& source)
     if (source.size <= kChunkSize) {
         // One piece, read whole by the thread that compresses it; size and
         // time as the listing gave them.
-        std::unique_ptr<Chunk> chunk(new Chunk());
+        std::unique_ptr<Chunk> chunk = NewChunk(size_t(source.size));
         chunk->source = &source;
         chunk->base = &m_options.base;
-        chunk->size = size_t(source.size);
         m_opened[index] = source.modified;
         SetEntryTimes(r, source.modified);
         r.size = source.size;
@@ -95,10 +106,9 @@ Status ZipWriter::ReadFile(size_t index, const SourceEntry& source)
 
     bool first = true;
     do {
-        std::unique_ptr<Chunk> chunk(new Chunk());
         const size_t n = size_t(std::min<uint64_t>(file.Remaining(), kChunkSize));
+        std::unique_ptr<Chunk> chunk = NewChunk(n);
         chunk->input.resize(n);
-        chunk->size = n;
         ZIP_TRY(file.Read(&chunk->input[0], n));
         if (m_options.progress) ZIP_TRY(m_options.progress->Advance(n, source.name));
         chunk->first = first;
@@ -195,6 +205,14 @@ Status ZipWriter::WriteOldest()
     }
     if (!inlined) m_pool.Wait(*p.batch);
     m_ahead -= c.size;
+    const Status written = WritePiece(r, index, c);
+    m_shelf.Take(c.input);
+    m_shelf.Take(c.output);
+    return written;
+}
+
+Status ZipWriter::WritePiece(EntryRecord& r, size_t index, Chunk& c)
+{
     if (!c.status) return c.status;
     if (c.failed) return reason::Fail("圧縮に失敗しました", SourcePath(m_options.base, (*m_entries)[index]));
     if (m_cipher) {

@@ -4,6 +4,7 @@
 // taken in order, encrypted and written. Records what the central directory
 // needs. Memory stays bounded whatever the file sizes.
 
+#include "archiver/BufferShelf.h"
 #include "archiver/EntryCipher.h"
 #include "archiver/EntryRecord.h"
 #include "archiver/OutputFile.h"
@@ -53,6 +54,8 @@ private:
     Status ReadFile(size_t index, const SourceEntry& source);
     Status Queue(size_t index, std::unique_ptr<Chunk> chunk);
     Status WriteOldest();
+    Status WritePiece(EntryRecord& r, size_t index, Chunk& c);
+    std::unique_ptr<Chunk> NewChunk(size_t size);
     Status StartEntry(EntryRecord& r, std::string& keys);
     Status WriteData(std::string& data);
     Status FinishEntry(EntryRecord& r);
@@ -69,6 +72,7 @@ private:
     size_t m_ahead = 0;
     std::shared_ptr<Batch> m_open;  // filling up, not yet handed to the pool
     std::unique_ptr<ChunkCompressor> m_inline;  // for a last small batch when no thread runs
+    BufferShelf m_shelf;
     std::deque<Pending> m_pending;  // declared before the pool: pieces outlive its threads
     WorkerPool m_pool;
 };
