@@ -16,14 +16,14 @@ Status IdentifyArchive(OutputFile& archive, uint64_t cut, ArchiveIdentity& ident
     identity = ArchiveIdentity();
     ZIP_TRY(archive.DiskIdentity(identity.volumeSerial, identity.fileIndex));
     const uint64_t n = std::min(cut, kSample);
-    std::string head(size_t(n), '\0'), tail(size_t(n), '\0');
-    if (n) {
-        ZIP_TRY(archive.ReadAt(0, &head[0], head.size()));
-        ZIP_TRY(archive.ReadAt(cut - n, &tail[0], tail.size()));
-    }
+    // One buffer for both samples: fresh memory is dear under Wine.
+    std::string sample(size_t(n), '\0');
     uLong crc = crc32(0, nullptr, 0);
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(head.data()), uInt(head.size()));
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(tail.data()), uInt(tail.size()));
+    for (const uint64_t at : {uint64_t(0), cut - n}) {
+        if (!n) break;
+        ZIP_TRY(archive.ReadAt(at, &sample[0], sample.size()));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(sample.data()), uInt(sample.size()));
+    }
     identity.sampleCrc = uint32_t(crc);
     return Status();
 }

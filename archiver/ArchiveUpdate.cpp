@@ -125,11 +125,18 @@ WriterOptions WriterOptionsFor(const ZipCommand& command, Progress* progress)
     return o;
 }
 
-Status WriteJournal(const std::wstring& path, const RollbackRecord& r)
+// The rollback file for r, whose tail is first then second, on disk before
+// it returns.
+Status WriteJournal(const std::wstring& path, const RollbackRecord& r, const std::string& first,
+                    const std::string& second)
 {
+    const RollbackFrame frame = FrameRollback(r, first, second);
     OutputFile journal;
     ZIP_TRY(journal.Create(path, true));
-    Status s = journal.Write(EncodeRollback(r));
+    Status s = journal.Write(frame.head);
+    if (s) s = journal.Write(first);
+    if (s) s = journal.Write(second);
+    if (s) s = journal.Write(frame.trailer);
     if (s) s = journal.Sync();
     journal.Close();
     if (!s) DeleteFileW(path.c_str());
@@ -188,11 +195,13 @@ Status SetAside(const std::wstring& journalPath)
     return reason::Fail("復元用のファイルがこの書庫のものではありません。書庫は変更していません", journalPath);
 }
 
-Status Restore(OutputFile& archive, const RollbackRecord& r)
+// Puts the old tail, first then second, back at start and cuts the archive there.
+Status Restore(OutputFile& archive, uint64_t start, const std::string& first, const std::string& second)
 {
     if (fault::Hit("restore")) return reason::Fail("書庫を元に戻せませんでした", archive.Shown());
-    ZIP_TRY(archive.Seek(r.start));
-    ZIP_TRY(archive.Write(r.tail));
+    ZIP_TRY(archive.Seek(start));
+    ZIP_TRY(archive.Write(first));
+    ZIP_TRY(archive.Write(second));
     ZIP_TRY(archive.TruncateHere());
     return archive.Sync();
 }
@@ -238,7 +247,7 @@ Status RecoverInterrupted(const std::wstring& archivePath, const std::wstring& j
     CentralDirectory whole;
     const bool finished = ReadCentralDirectory(archive, whole) && whole.start >= r.start &&
                           whole.records.compare(0, size_t(r.recordsSize), r.tail, 0, size_t(r.recordsSize)) == 0;
-    if (!finished) ZIP_TRY(Restore(archive, r));
+    if (!finished) ZIP_TRY(Restore(archive, r.start, r.tail, std::string()));
     archive.Close();
     DeleteFileW(journalPath.c_str());
     return Status();
@@ -274,9 +283,13 @@ Status AppendInPlace(OutputFile& archive, const std::wstring& journalPath, const
     r.volumeSerial = identity.volumeSerial;
     r.fileIndex = identity.fileIndex;
     r.sampleCrc = identity.sampleCrc;
-    r.tail.resize(size_t(r.length - r.start));
-    if (!r.tail.empty()) ZIP_TRY(archive.ReadAt(r.start, &r.tail[0], r.tail.size()));
-    ZIP_TRY(WriteJournal(journalPath, r));
+    // The old tail is the records already read, then the end records: only
+    // those are read again, so the directory is never held twice.
+    const uint64_t endsAt = r.start + r.recordsSize;
+    if (endsAt > r.length) return reason::Fail("書庫が壊れています", archive.Shown());
+    std::string ends(size_t(r.length - endsAt), '\0');
+    if (!ends.empty()) ZIP_TRY(archive.ReadAt(endsAt, &ends[0], ends.size()));
+    ZIP_TRY(WriteJournal(journalPath, r, directory.records, ends));
 
     // From here the archive is being changed: whatever goes wrong, a throw
     // included, it is put back before the call returns.
@@ -301,7 +314,7 @@ Status AppendInPlace(OutputFile& archive, const std::wstring& journalPath, const
         DeleteFileW(journalPath.c_str());
         return s;
     }
-    if (!Restore(archive, r))
+    if (!Restore(archive, r.start, directory.records, ends))
         return Status::Fail(s.Message() + "。書庫はまだ元に戻せていません。次に同じ書庫を処理するときに元に戻します");
     DeleteFileW(journalPath.c_str());
     return s;

@@ -15,9 +15,8 @@ constexpr size_t kMagicSize = 8;
 // Magic, start, length, records size, volume serial, file index, sample CRC, tail size.
 constexpr size_t kHeaderSize = kMagicSize + 8 + 8 + 8 + 4 + 8 + 4 + 8;
 
-uint32_t Crc(const char* data, size_t size)
+uint32_t Crc(uLong crc, const char* data, size_t size)
 {
-    uLong crc = crc32(0, nullptr, 0);
     while (size > 0) {
         const uInt n = uInt(size < (1u << 30) ? size : (1u << 30));
         crc = crc32(crc, reinterpret_cast<const Bytef*>(data), n);
@@ -27,21 +26,33 @@ uint32_t Crc(const char* data, size_t size)
     return uint32_t(crc);
 }
 
+uint32_t Crc(const char* data, size_t size) { return Crc(crc32(0, nullptr, 0), data, size); }
+
 } // namespace
 
-std::string EncodeRollback(const RollbackRecord& r)
+RollbackFrame FrameRollback(const RollbackRecord& r, const std::string& first, const std::string& second)
 {
-    std::string s(kMagic, kMagicSize);
+    RollbackFrame f;
+    std::string& s = f.head;
+    s.assign(kMagic, kMagicSize);
     Put64(s, r.start);
     Put64(s, r.length);
     Put64(s, r.recordsSize);
     Put32(s, r.volumeSerial);
     Put64(s, r.fileIndex);
     Put32(s, r.sampleCrc);
-    Put64(s, r.tail.size());
-    s += r.tail;
-    Put32(s, Crc(s.data(), s.size()));
-    return s;
+    Put64(s, first.size() + second.size());
+    uint32_t crc = Crc(s.data(), s.size());
+    crc = Crc(crc, first.data(), first.size());
+    crc = Crc(crc, second.data(), second.size());
+    Put32(f.trailer, crc);
+    return f;
+}
+
+std::string EncodeRollback(const RollbackRecord& r)
+{
+    const RollbackFrame f = FrameRollback(r, r.tail, std::string());
+    return f.head + r.tail + f.trailer;
 }
 
 RollbackParse DecodeRollback(const char* data, size_t size, RollbackRecord& r)

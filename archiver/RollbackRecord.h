@@ -20,6 +20,14 @@ struct RollbackRecord {
 
 std::string EncodeRollback(const RollbackRecord& record);
 
+// The same bytes for a tail held elsewhere as two pieces, first then second
+// (record.tail unused), so a large directory is never copied to be saved:
+// the file is head, first, second, trailer.
+struct RollbackFrame {
+    std::string head, trailer;
+};
+RollbackFrame FrameRollback(const RollbackRecord& record, const std::string& first, const std::string& second);
+
 enum class RollbackParse {
     Ok,
     Incomplete,  // ours but cut short or garbled, as a crash while writing leaves it
