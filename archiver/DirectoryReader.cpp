@@ -136,7 +136,13 @@ Status ReadCentralDirectory(ArchiveSource& file, CentralDirectory& directory)
 
 bool ReadCentralFields(const char* r, size_t size, CentralFields& f)
 {
+    // The strings keep their memory for the next record: one is read per entry.
+    std::string keptName = std::move(f.name), keptUnicode = std::move(f.unicodeName);
     f = CentralFields();
+    f.name = std::move(keptName);
+    f.unicodeName = std::move(keptUnicode);
+    f.name.clear();
+    f.unicodeName.clear();
     if (size < kCentralSize || Get32(r) != kCentralSig) return false;
     const size_t nameLen = Get16(r + kCentralNameLen);
     const size_t extraLen = Get16(r + kCentralExtraLen);
