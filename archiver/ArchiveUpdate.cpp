@@ -468,8 +468,16 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* 
     }
     std::vector<bool> replaced(directory.entries.size(), false);
     size_t replacedCount = 0;
+    // Only a name as long as some new one can match it.
+    std::vector<size_t> lengths;
+    for (const auto& n : names) lengths.push_back(n.first.size());
+    std::sort(lengths.begin(), lengths.end());
     std::wstring key;
     for (size_t i = 0; i < directory.entries.size(); ++i) {
+        size_t least, most;
+        directory.NameLength(directory.entries[i], least, most);
+        const auto length = std::lower_bound(lengths.begin(), lengths.end(), least);
+        if (length == lengths.end() || *length > most) continue;
         directory.Name(directory.entries[i], key);
         MakeNameKey(key);
         if (names.count(key)) {

@@ -25,24 +25,50 @@ void Widen(const char* s, size_t n, UINT codePage, std::wstring& out)
     else out.assign(s, s + n);
 }
 
-} // namespace
-
-void CentralDirectory::Name(const ExistingEntry& e, std::wstring& name) const
+// The bytes Name() turns into text, and their code page.
+UINT StoredName(const std::string& records, const ExistingEntry& e, const char*& text, size_t& size)
 {
     const char* r = &records[e.at];
     const size_t nameLen = Get16(r + kCentralNameLen);
     const char* stored = r + kCentralSize;
     const char* body;
     size_t length;
-    if (Get16(r + kCentralFlags) & kFlagUtf8) {
-        Widen(stored, nameLen, CP_UTF8, name);
-    } else if (FindExtra(stored + nameLen, Get16(r + kCentralExtraLen), kExtraUnicodePath, body, length) &&
-               length >= 5 && body[0] == 1 &&
-               Get32(body + 1) == uint32_t(crc32(0, reinterpret_cast<const Bytef*>(stored), uInt(nameLen)))) {
-        Widen(body + 5, length - 5, CP_UTF8, name);
-    } else {
-        Widen(stored, nameLen, CP_ACP, name);
+    text = stored;
+    size = nameLen;
+    if (Get16(r + kCentralFlags) & kFlagUtf8) return CP_UTF8;
+    if (FindExtra(stored + nameLen, Get16(r + kCentralExtraLen), kExtraUnicodePath, body, length) && length >= 5 &&
+        body[0] == 1 && Get32(body + 1) == uint32_t(crc32(0, reinterpret_cast<const Bytef*>(stored), uInt(nameLen)))) {
+        text = body + 5;
+        size = length - 5;
+        return CP_UTF8;
     }
+    return CP_ACP;
+}
+
+} // namespace
+
+void CentralDirectory::Name(const ExistingEntry& e, std::wstring& name) const
+{
+    const char* text;
+    size_t size;
+    const UINT codePage = StoredName(records, e, text, size);
+    Widen(text, size, codePage, name);
+}
+
+void CentralDirectory::NameLength(const ExistingEntry& e, size_t& least, size_t& most) const
+{
+    const char* text;
+    size_t size;
+    StoredName(records, e, text, size);
+    // A byte below 0x80 after another such byte stands alone in UTF-8 and in
+    // every code page Windows runs in; any other byte may share its character
+    // with up to three more. No byte makes more than one UTF-16 unit.
+    size_t alone = 0;
+    for (size_t i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(text[i]) < 0x80 && (i == 0 || static_cast<unsigned char>(text[i - 1]) < 0x80))
+            ++alone;
+    least = alone + (size - alone + 3) / 4;
+    most = size;
 }
 
 Status WriteCentralDirectory(OutputFile& file, const std::string& oldRecords, uint64_t oldCount,

@@ -26,6 +26,9 @@ struct CentralDirectory {
     // stored bytes into UTF-16 needs the system's code page, so this one is
     // defined beside the writer.
     void Name(const ExistingEntry& e, std::wstring& name) const;
+    // Bounds of that name's length in UTF-16 units, found without turning
+    // it into text, so names that cannot match are passed over cheaply.
+    void NameLength(const ExistingEntry& e, size_t& least, size_t& most) const;
 };
 
 // Fails on anything that is not a plain, single-part ZIP archive whose

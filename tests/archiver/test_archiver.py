@@ -204,6 +204,34 @@ class AppendTest(Tree):
         self.assertReadable(archive)
         self.assertEqual(sorted(os.listdir(self.path("out"))), ["all.zip"])
 
+    def test_same_name_replaced_whatever_its_case_and_stored_form(self):
+        def unicode_path(stored, name):
+            body = b"\x01" + zlib.crc32(stored).to_bytes(4, "little") + name.encode("utf-8")
+            return b"\x75\x70" + len(body).to_bytes(2, "little") + body
+
+        cases = [
+            # (name, stored name, flags, extra field, name of the new file)
+            ("ASCII, other case", b"Readme.TXT", 0, b"", "readme.txt"),
+            ("UTF-8, full-width letters in other case", "Ｒｅａｄ.txt".encode("utf-8"), 0x800, b"", "ｒｅａｄ.txt"),
+            ("Unicode Path field", b"other.txt", 0, unicode_path(b"other.txt", "表ソ能.txt"), "表ソ能.txt"),
+            ("code page 932, 0x5C trail bytes", "表ソ能.txt".encode("cp932"), 0, b"", "表ソ能.txt"),
+        ]
+        archive, folder = self.path("made.zip"), self.path("new")
+        os.makedirs(folder)
+        for name, stored, flags, extra, new in cases:
+            with self.subTest(case=name):
+                with zipfile.ZipFile(archive, "w") as z:
+                    z.writestr("keep.txt", b"kept")
+                    z.writestr(RawName(stored, flags, extra), b"old")
+                self.write(os.path.join("new", new), b"new data")
+                r = run_zip(command(archive, folder, new))
+                self.assertEqual(r.code, 0, r.text)
+                self.assertEqual(read_all(archive), {"keep.txt": b"kept", new: b"new data"})
+                with zipfile.ZipFile(archive) as z:
+                    self.assertEqual(len(z.infolist()), 2)  # the old entry is gone, not merely shadowed
+                os.unlink(archive)
+                os.unlink(os.path.join(folder, new))
+
     def test_append_to_archive_made_elsewhere(self):
         archive = self.path("other.zip")
         with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
@@ -283,6 +311,17 @@ class Zip64Test(ArchiverCase):
 
 
 PIECE = 1024 * 1024  # the archiver's piece size
+
+
+class RawName(zipfile.ZipInfo):
+    """An entry whose name goes into the archive as these very bytes."""
+
+    def __init__(self, raw, flags, extra):
+        super().__init__(raw.decode("cp437"))
+        self.raw, self.name_flags, self.extra = raw, flags, extra
+
+    def _encodeFilenameFlags(self):  # zipfile sets flag_bits anew when it writes
+        return self.raw, self.flag_bits | self.name_flags
 
 
 def text_of(size, seed=1):
