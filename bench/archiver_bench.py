@@ -24,6 +24,7 @@ first checks every old entry's local header) beside 7z a.
     --only password   runs the password comparison alone
     --only many       runs the many-entries append alone
     --only appends    runs the 20 small appends to the 150 MB archive alone
+    --only corpora    runs the three corpora and their targets, nothing after
 """
 
 import argparse
@@ -287,7 +288,7 @@ def main():
     ap.add_argument("--build", default=os.path.join(TOP, "build"))
     ap.add_argument("--repeat", type=int, default=3, help="runs per tool; the median counts (the machine may be shared)")
     ap.add_argument("--turns", type=int, default=5, help="turns of ours and the floor on the small files")
-    ap.add_argument("--only", choices=["password", "many", "appends"], help="run one part alone")
+    ap.add_argument("--only", choices=["password", "many", "appends", "corpora"], help="run one part alone")
     args = ap.parse_args()
 
     wine = Wine(args.build)
@@ -411,6 +412,8 @@ def main():
     print(ratio_line("will not shrink: time ours / 7z", still_ours[0] / still_seven[0], "<= 0.30"))
     print(ratio_line("will not shrink: size ours / 7z", still_ours[1] / still_seven[1], "<= 1.005"))
     print("  %-52s %7.1f  (goal < 64)" % ("peak memory of ours, MB", max(peaks) / MB))
+    if args.only == "corpora":
+        return
 
     appends_case(wine, args.work, corpus, out, startup, args.repeat)
     password_forms(wine, corpus, out, startup, args.repeat)
