@@ -16,7 +16,7 @@ public:
     explicit StopView(CPackBatch& batch) : m_batch(batch) {}
     void OnPackProgress(const PackProgress& p) override
     {
-        if (!m_asked && p.total && p.done >= p.total / 2) {
+        if (!m_asked && !p.counting && p.total && p.done >= p.total / 2) {
             QueryPerformanceCounter(&m_asked_at);
             m_asked = true;
             m_batch.Stop();

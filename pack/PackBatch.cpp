@@ -1,6 +1,5 @@
 #include "pack/PackBatch.h"
 
-#include "pack/SourceBytes.h"
 #include "pack/ZipItem.h"
 
 #include <new>
@@ -10,39 +9,54 @@
 namespace {
 
 // One item's call: archiver figures turned into the batch's, and the stop
-// passed back.
+// passed back. The item counts its listing until the archiver reports its
+// own total, which then replaces it.
 class ItemProgress : public ZipItemProgress {
 public:
-    ItemProgress(IPackView& view, PackProgress& state, unsigned long long before, unsigned long long listed,
+    ItemProgress(IPackView& view, PackProgress& state, const CItemCount& sizes, size_t item, unsigned long long before,
                  const std::atomic<bool>& stop)
-        : m_view(view), m_state(state), m_before(before), m_listed(listed), m_rest(state.total - before - listed), m_stop(stop)
+        : m_view(view), m_state(state), m_sizes(sizes), m_item(item), m_before(before),
+          m_known(sizes.Known(item)), m_bytes(m_known ? sizes.Bytes(item) : 0), m_stop(stop)
     {
     }
 
     bool OnZipProgress(unsigned long long done, unsigned long long total, const char* entry) override
     {
         if (m_stop) return false;
-        // The archiver's own count replaces the listing of this item.
-        if (total) m_listed = total;
-        m_state.done = m_before + (done < m_listed ? done : m_listed);
-        m_state.total = m_before + m_listed + m_rest;
+        // Every report comes after the archiver has listed the item.
+        m_bytes = total;
+        m_known = true;
         m_state.entry = entry;
-        m_view.OnPackProgress(m_state);
+        Report(done);
         return !m_stop;
     }
 
-    unsigned long long Listed() const { return m_listed; }
+    // Tells the view: done bytes of this item read.
+    void Report(unsigned long long done)
+    {
+        m_state.done = m_before + (done < m_bytes ? done : m_bytes);
+        m_state.total = m_before + m_bytes + m_sizes.BytesAfter(m_item);
+        m_state.counting = !m_known || !m_sizes.KnownAfter(m_item);
+        m_view.OnPackProgress(m_state);
+    }
+
+    // The item's bytes as last known (0 when never known).
+    unsigned long long Bytes() const { return m_bytes; }
 
 private:
     IPackView& m_view;
     PackProgress& m_state;
+    const CItemCount& m_sizes;
+    size_t m_item;
     unsigned long long m_before;
-    unsigned long long m_listed;
-    unsigned long long m_rest;
+    bool m_known;
+    unsigned long long m_bytes;
     const std::atomic<bool>& m_stop;
 };
 
 } // namespace
+
+CPackBatch::CPackBatch(ItemCounter counter) : m_counter(counter) {}
 
 CPackBatch::~CPackBatch()
 {
@@ -77,13 +91,14 @@ void CPackBatch::Run() noexcept
     // Nothing thrown may leave the thread: it fails the batch instead.
     try {
         const size_t count = m_job.items.size();
-        std::vector<unsigned long long> listed(count);
         PackProgress state;
         state.items = count;
-        for (size_t i = 0; i < count && !m_stop; ++i) {
-            listed[i] = SourceBytes(m_job.items[i]);
-            state.total += listed[i];
-        }
+        // An archiver that totals each call itself needs no listing of the
+        // item it starts with; the later ones are counted beside it, off the
+        // way to the first call.
+        const bool totals = ArchiverReportsProgress();
+        CItemCount sizes(m_counter);
+        sizes.Start(m_job.items, totals ? 1 : 0, totals, m_stop);
         unsigned long long before = 0;
         for (size_t i = 0; i < count; ++i) {
             if (m_stop) {
@@ -93,10 +108,9 @@ void CPackBatch::Run() noexcept
             state.item = i;
             state.path = m_job.items[i];
             state.entry.Empty();
-            state.done = before;
-            m_view->OnPackProgress(state);
+            ItemProgress progress(*m_view, state, sizes, i, before, m_stop);
+            progress.Report(0);
 
-            ItemProgress progress(*m_view, state, before, listed[i], m_stop);
             CString reason;
             bool stopped = false;
             if (ZipItem(m_job.items[i], m_job.archives[i], m_job.password, &progress, reason, stopped,
@@ -106,10 +120,10 @@ void CPackBatch::Run() noexcept
                 break;
             }
             outcome.packed = i + 1;
-            before += progress.Listed();
-            state.total = before;
-            for (size_t j = i + 1; j < count; ++j) state.total += listed[j];
+            before += progress.Bytes();
             state.done = before;
+            state.total = before + sizes.BytesAfter(i);
+            state.counting = !sizes.KnownAfter(i);
             state.entry.Empty();
             m_view->OnPackProgress(state);
         }

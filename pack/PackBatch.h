@@ -4,8 +4,14 @@
 // copied when it starts (PackJob), so controls changed meanwhile only affect
 // the next batch. It reports to a view; a stop takes effect inside an item
 // when the archiver offers progress, else between items.
+//
+// An archiver with progress totals each call itself, so the first item
+// starts at once: only the items after it are counted, beside the packing.
+// A library without it has every item counted before the first starts.
 
 #include "framework/CString.h"
+#include "pack/ItemCount.h"
+#include "pack/SourceBytes.h"
 #include "pack/ZipOptions.h"
 
 #include <atomic>
@@ -27,6 +33,9 @@ struct PackProgress {
     CString entry;     // file being read inside it ('/' separated), "" when not known
     unsigned long long done = 0;   // bytes of file data, whole batch
     unsigned long long total = 0;
+    // Some item's size is not known yet (still being listed): total is only
+    // a floor, no percent or time left can be had from it.
+    bool counting = false;
 };
 
 struct PackOutcome {
@@ -47,7 +56,8 @@ public:
 
 class CPackBatch {
 public:
-    CPackBatch() = default;
+    // counter sizes the items (tests count its calls).
+    explicit CPackBatch(ItemCounter counter = SourceBytes);
     CPackBatch(const CPackBatch&) = delete;
     CPackBatch& operator=(const CPackBatch&) = delete;
     // Stops a running batch and waits for it: no archive is left half-written.
@@ -66,6 +76,7 @@ public:
 private:
     void Run() noexcept;
 
+    ItemCounter m_counter;
     PackJob m_job;
     IPackView* m_view = nullptr;
     std::atomic<bool> m_stop{false};

@@ -38,20 +38,30 @@ int ProgressPermille(unsigned long long done, unsigned long long total)
     return permille > 999 ? 999 : permille;
 }
 
-CString PercentText(unsigned long long done, unsigned long long total)
+int ShownPermille(int shown, unsigned long long done, unsigned long long total, bool counting)
+{
+    if (counting) return shown;
+    const int now = ProgressPermille(done, total);
+    return now > shown ? now : shown;
+}
+
+CString PercentText(int permille)
 {
     CString s;
-    s.Format("%d%%", ProgressPermille(done, total) / 10);
+    s.Format("%d%%", permille / 10);
     return s;
 }
 
-CString BytesText(unsigned long long done, unsigned long long total) { return Size(done) + " / " + Size(total); }
+CString BytesText(unsigned long long done, unsigned long long total, bool counting)
+{
+    return Size(done) + " / " + (counting ? CString("集計中") : Size(total));
+}
 
-CString TimeText(unsigned long long elapsedMs, unsigned long long done, unsigned long long total)
+CString TimeText(unsigned long long elapsedMs, unsigned long long done, unsigned long long total, bool counting)
 {
     CString remaining("--:--");
-    // A pace needs a second and some bytes behind it.
-    if (done > 0 && total >= done && elapsedMs >= 1000) {
+    // A pace needs a second and some bytes behind it, and the whole to go by.
+    if (!counting && done > 0 && total >= done && elapsedMs >= 1000) {
         const double rest = static_cast<double>(total - done) * elapsedMs / done / 1000.0;
         remaining = Clock(static_cast<unsigned long long>(rest + 0.5));
     }

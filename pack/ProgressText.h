@@ -6,13 +6,19 @@
 
 // Thousandths done, 0..1000 (0 while the total is unknown).
 int ProgressPermille(unsigned long long done, unsigned long long total);
-// "42%".
-CString PercentText(unsigned long long done, unsigned long long total);
-// "12.3 MB / 250.0 MB" (KB below 1 MB, bytes below 1 KB; units of 1024).
-CString BytesText(unsigned long long done, unsigned long long total);
+// The thousandths to show next, after shown: the figures' own, but never
+// fewer than shown (a total that grows does not move the bar back), and
+// shown as it is while counting (the total is only a floor then).
+int ShownPermille(int shown, unsigned long long done, unsigned long long total, bool counting);
+// "42%" of thousandths done.
+CString PercentText(int permille);
+// "12.3 MB / 250.0 MB" (KB below 1 MB, bytes below 1 KB; units of 1024);
+// while counting the total reads "集計中".
+CString BytesText(unsigned long long done, unsigned long long total, bool counting = false);
 // "経過 0:05　残り 0:07": remaining from the pace so far, "--:--" until
-// there is one; hours shown once reached ("1:02:03").
-CString TimeText(unsigned long long elapsedMs, unsigned long long done, unsigned long long total);
+// there is one or while counting; hours shown once reached ("1:02:03").
+CString TimeText(unsigned long long elapsedMs, unsigned long long done, unsigned long long total,
+                 bool counting = false);
 // Told after a stop: how many items were packed, and the first that was not.
 CString StoppedText(size_t packed, size_t items, const char* firstNotPacked);
 // The error box: the fixed first line, then the archiver's reason if any.

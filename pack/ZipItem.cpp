@@ -96,3 +96,9 @@ bool CheckArchiver()
     if (!version) return true;
     return (static_cast<unsigned>(version()) & 0xFFFFu) < 25;
 }
+
+bool ArchiverReportsProgress()
+{
+    CModule dll(kArchiverDll);
+    return dll.Proc<ZipFn>("Zip") && dll.Proc<ZipWithProgressFn>(ZIP_WITH_PROGRESS_NAME);
+}

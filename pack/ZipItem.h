@@ -29,6 +29,10 @@ bool ZipItem(const char* source, const char* archive, const char* password, ZipI
 // true when zip32j.dll is missing, lacks ZipGetVersion or is older than 25.
 bool CheckArchiver();
 
+// Whether zip32j.dll has ZipWithProgress (with Zip), so that each ZipItem
+// call with progress reports its own total.
+bool ArchiverReportsProgress();
+
 // The archiver command line for ZipItem:
 //   -qrS "archive" "base\" "item"            without a password
 //   -qrSP password "archive" "base\" "item"  with one

@@ -33,6 +33,7 @@ bool CPackRun::Start(PackJob job, bool tray)
     try {
         m_state->Begin();
         m_shown = false;
+        m_permille = 0;
         m_tipPercent = -1;
         m_started = GetTickCount64();
         // Unowned in the notification area: the owner is hidden, the window is not.
@@ -124,11 +125,11 @@ void CPackRun::Tick()
     }
     const ULONGLONG elapsed = GetTickCount64() - m_started;
     if (!m_shown && !m_state->Tray() && elapsed >= kShowAfterMs) ShowProgress();
-    m_dlg.Update(now, elapsed);
-    const int permille = ProgressPermille(now.done, now.total);
-    m_taskbar.Set(m_state->Tray() ? (m_shown ? m_dlg.GetSafeHwnd() : nullptr) : m_window.GetSafeHwnd(), permille);
-    if (m_state->Tray() && permille / 10 != m_tipPercent) {
-        m_tipPercent = permille / 10;
+    m_permille = ShownPermille(m_permille, now.done, now.total, now.counting);
+    m_dlg.Update(now, elapsed, m_permille);
+    m_taskbar.Set(m_state->Tray() ? (m_shown ? m_dlg.GetSafeHwnd() : nullptr) : m_window.GetSafeHwnd(), m_permille);
+    if (m_state->Tray() && m_permille / 10 != m_tipPercent) {
+        m_tipPercent = m_permille / 10;
         CString tip;
         tip.Format("処理中 %d%%", m_tipPercent);
         m_state->SetTip(tip);

@@ -81,6 +81,7 @@ private:
     CTaskbarProgress m_taskbar;
     ULONGLONG m_started = 0;
     bool m_shown = false;
+    int m_permille = 0;  // shown on the bar, the taskbar button and the tip
     int m_tipPercent = -1;
 
     std::mutex m_mutex;  // guards the three below, written by the worker

@@ -62,7 +62,7 @@ void CProgressDlg::OnTimer(WPARAM id, LPARAM)
     if (id == kTimerId && m_onTick) m_onTick();
 }
 
-void CProgressDlg::Update(const PackProgress& p, unsigned long long elapsedMs)
+void CProgressDlg::Update(const PackProgress& p, unsigned long long elapsedMs, int permille)
 {
     CString item;
     if (p.items > 1)
@@ -71,10 +71,10 @@ void CProgressDlg::Update(const PackProgress& p, unsigned long long elapsedMs)
         item = p.path;
     SetText(m_hWnd, IDC_PROGRESS_ITEM, item);
     SetText(m_hWnd, IDC_PROGRESS_FILE, p.entry);
-    ::SendDlgItemMessageA(m_hWnd, IDC_PROGRESS_BAR, PBM_SETPOS, ProgressPermille(p.done, p.total), 0);
-    SetText(m_hWnd, IDC_PROGRESS_PERCENT, PercentText(p.done, p.total));
-    SetText(m_hWnd, IDC_PROGRESS_BYTES, BytesText(p.done, p.total));
-    SetText(m_hWnd, IDC_PROGRESS_TIME, TimeText(elapsedMs, p.done, p.total));
+    ::SendDlgItemMessageA(m_hWnd, IDC_PROGRESS_BAR, PBM_SETPOS, permille, 0);
+    SetText(m_hWnd, IDC_PROGRESS_PERCENT, PercentText(permille));
+    SetText(m_hWnd, IDC_PROGRESS_BYTES, BytesText(p.done, p.total, p.counting));
+    SetText(m_hWnd, IDC_PROGRESS_TIME, TimeText(elapsedMs, p.done, p.total, p.counting));
 }
 
 void CProgressDlg::ShowStopping() { ::EnableWindow(GetDlgItem(IDCANCEL), FALSE); }

@@ -18,7 +18,8 @@ public:
     // Makes the window, hidden; FALSE when it could not be made.
     BOOL Open(HWND owner);
     void Close();
-    void Update(const PackProgress& progress, unsigned long long elapsedMs);
+    // permille: what the bar and the percent show (ShownPermille).
+    void Update(const PackProgress& progress, unsigned long long elapsedMs, int permille);
     // After a stop was asked: the button stays pressed until the batch ends.
     void ShowStopping();
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -78,6 +79,25 @@ public:
     ~HeldCalls() { SetEnvironmentVariableA("FAKEZIP_HOLD", nullptr); }
 };
 
+// Every item the batch sizes, in order, then sized as the program does.
+std::mutex g_countedMutex;
+std::vector<CString> g_counted;
+
+unsigned long long CountedSourceBytes(const char* path, const std::atomic<bool>& stop)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_countedMutex);
+        g_counted.push_back(path);
+    }
+    return SourceBytes(path, stop);
+}
+
+std::vector<CString> Counted()
+{
+    std::lock_guard<std::mutex> lock(g_countedMutex);
+    return g_counted;
+}
+
 size_t Lines(const std::string& text)
 {
     size_t n = 0;
@@ -119,9 +139,92 @@ TEST(PackBatchTest, ProgressArrivesInOrderAndEveryItemIsPacked)
         const unsigned long long expected = variant == FakeArchiver::WithProgress ? 8000 : 1000;
         EXPECT_EQ(reports.back().done, expected) << variant;
         EXPECT_EQ(reports.back().total, expected) << variant;
+        EXPECT_FALSE(reports.back().counting) << variant;
         EXPECT_EQ(reports.back().path, dir / "ソ");
         EXPECT_EQ(sawEntry, variant == FakeArchiver::WithProgress);
     }
+}
+
+TEST(PackBatchTest, OnlyALibraryWithoutProgressHasItemsListedBeforeTheFirstStarts)
+{
+    struct Row {
+        FakeArchiver::Variant variant;
+        std::vector<const char*> items;
+        std::vector<const char*> counted;
+        // The first report, at the first item's start: total and counting.
+        unsigned long long firstTotal;
+        bool firstCounting;
+    } rows[] = {
+        // The archiver totals each call itself: its item is never walked.
+        {FakeArchiver::WithProgress, {"ソ"}, {}, 0, true},
+        {FakeArchiver::Complete, {"ソ"}, {"ソ"}, 700, false},
+        // Both walked up front, so the first report holds the whole batch.
+        {FakeArchiver::Complete, {"表.txt", "ソ"}, {"表.txt", "ソ"}, 1000, false},
+    };
+    for (const Row& row : rows) {
+        FakeArchiver fake(row.variant);
+        test::TempDir dir;
+        test::WriteBytes(dir / "表.txt", std::string(300, 'a'));
+        test::MakeDir(dir / "ソ");
+        test::WriteBytes(dir / "ソ\\b.bin", std::string(700, 'b'));
+        g_counted.clear();
+        RecordingView view;
+        CPackBatch batch(CountedSourceBytes);
+        PackJob job;
+        for (const char* item : row.items) {
+            job.items.push_back(dir / item);
+            job.archives.push_back(dir / "out");
+        }
+        const size_t items = job.items.size();
+        ASSERT_FALSE(batch.Start(job, view));
+        batch.Wait();
+        EXPECT_EQ(view.Outcome().result, PackOutcome::Packed);
+        EXPECT_EQ(view.Outcome().packed, items);
+        std::vector<CString> expected;
+        for (const char* item : row.counted) expected.push_back(dir / item);
+        EXPECT_EQ(Counted(), expected) << row.variant << " " << items;
+        const std::vector<PackProgress> reports = view.Reports();
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports[0].done, 0u);
+        EXPECT_EQ(reports[0].total, row.firstTotal) << row.variant << " " << items;
+        EXPECT_EQ(reports[0].counting, row.firstCounting) << row.variant << " " << items;
+        EXPECT_FALSE(reports.back().counting);
+    }
+}
+
+TEST(PackBatchTest, LaterItemsAreCountedBesideTheFirstOnesCall)
+{
+    FakeArchiver fake(FakeArchiver::WithProgress);
+    test::TempDir dir;
+    test::WriteBytes(dir / "表.txt", std::string(300, 'a'));
+    test::MakeDir(dir / "ソ");
+    test::WriteBytes(dir / "ソ\\b.bin", std::string(700, 'b'));
+    const HeldCalls held(dir);
+    g_counted.clear();
+    RecordingView view;
+    CPackBatch batch(CountedSourceBytes);
+    // The first call is held until its reports include the second item's
+    // 700 bytes beside the archiver's own 4000.
+    view.hook = [&](const PackProgress& p) {
+        if (p.item == 0 && p.total == 4700 && !p.counting) DeleteFileA(dir / "hold");
+    };
+    ASSERT_FALSE(batch.Start(Job(dir, {"表.txt", "ソ"}), view));
+    batch.Wait();
+    EXPECT_EQ(view.Outcome().result, PackOutcome::Packed);
+    EXPECT_EQ(Counted(), std::vector<CString>{dir / "ソ"}) << "the first item is never walked";
+    const std::vector<PackProgress> reports = view.Reports();
+    for (const PackProgress& p : reports) {
+        // Until the archiver's first report the first item's size is unknown.
+        if (p.item == 0 && p.entry.IsEmpty() && p.done == 0) {
+            EXPECT_TRUE(p.counting);
+        }
+        if (!p.counting) {
+            EXPECT_GE(p.total, 4700u);
+        }
+    }
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().done, 8000u);
+    EXPECT_EQ(reports.back().total, 8000u);
 }
 
 TEST(PackBatchTest, AStopInsideAnItemEndsTheBatchThere)

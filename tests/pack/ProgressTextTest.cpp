@@ -26,11 +26,39 @@ TEST(ProgressTextTest, PercentAndBytes)
     };
     for (const Row& r : rows) {
         EXPECT_EQ(ProgressPermille(r.done, r.total), r.permille) << r.done << "/" << r.total;
-        EXPECT_EQ(PercentText(r.done, r.total), r.percent) << r.done << "/" << r.total;
+        EXPECT_EQ(PercentText(ProgressPermille(r.done, r.total)), r.percent) << r.done << "/" << r.total;
         if (r.bytes) {
             EXPECT_EQ(BytesText(r.done, r.total), r.bytes) << r.done << "/" << r.total;
         }
     }
+}
+
+TEST(ProgressTextTest, WhileCountingThePercentHoldsAndNothingIsPromised)
+{
+    struct Row {
+        int shown;
+        unsigned long long done, total;
+        bool counting;
+        int next;
+        const char* bytes;
+        const char* time;  // after 5 s
+    } rows[] = {
+        {0, 0, 0, true, 0, "0 B / 集計中", "経過 0:05　残り --:--"},
+        // A floor of a total would show too much: the bar waits.
+        {0, 50, 100, true, 0, "50 B / 集計中", "経過 0:05　残り --:--"},
+        {120, 50, 100, true, 120, "50 B / 集計中", "経過 0:05　残り --:--"},
+        {0, 50, 100, false, 500, "50 B / 100 B", "経過 0:05　残り 0:05"},
+        // The total grew past what was shown: the bar never moves back.
+        {500, 50, 200, false, 500, "50 B / 200 B", "経過 0:05　残り 0:15"},
+        {500, 150, 200, false, 750, "150 B / 200 B", "経過 0:05　残り 0:02"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(ShownPermille(r.shown, r.done, r.total, r.counting), r.next) << r.shown << " " << r.done << "/" << r.total;
+        EXPECT_EQ(BytesText(r.done, r.total, r.counting), r.bytes) << test::Utf8(r.bytes);
+        EXPECT_EQ(TimeText(5000, r.done, r.total, r.counting), r.time) << test::Utf8(r.time);
+    }
+    EXPECT_EQ(PercentText(999), "99%");
+    EXPECT_EQ(PercentText(1000), "100%");
 }
 
 TEST(ProgressTextTest, ElapsedAndRemaining)
