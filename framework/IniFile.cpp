@@ -66,4 +66,12 @@ BOOL WriteString(const char* file, const char* section, const char* key, const c
     return ReplaceFileContents(file, out.data(), out.size());
 }
 
+BOOL WriteStrings(const char* file, const char* section, const std::vector<std::pair<const char*, CString>>& keys)
+{
+    std::string text;
+    if (!ReadAll(file, text) && GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES) return FALSE;
+    for (const auto& key : keys) text = SetValue(text, section, key.first, key.second);
+    return ReplaceFileContents(file, text.data(), text.size());
+}
+
 } // namespace ini

@@ -12,15 +12,18 @@ constexpr int kEncryptionAes = 1;
 
 bool Flag(const char* file, const char* key) { return ini::ReadInt(file, kSection, key, 0) != 0; }
 
-// true on failure, like every writer here.
-bool PutInt(const char* file, const char* key, int value)
+using Keys = std::vector<std::pair<const char*, CString>>;
+
+void PutInt(Keys& keys, const char* key, int value)
 {
     CString text;
     text.Format("%d", value);
-    return !ini::WriteString(file, kSection, key, text);
+    keys.emplace_back(key, text);
 }
 
-bool PutString(const char* file, const char* key, const char* value) { return !ini::WriteString(file, kSection, key, value); }
+// One replacement of the file for all keys: each would cost a flush to disk.
+// true on failure, like every writer here.
+bool Write(const char* file, const Keys& keys) { return !ini::WriteStrings(file, kSection, keys); }
 
 } // namespace
 
@@ -45,35 +48,34 @@ MainSettings MainSettings::Load(const char* file)
 
 bool MainSettings::Save(const char* file) const
 {
-    // Every key is tried even after one fails, as the dialog always did.
-    bool failed = PutInt(file, "OutputMode", outputMode);
-    failed |= PutInt(file, "Singles", singles);
-    failed |= PutInt(file, "Tray", tray);
-    failed |= PutInt(file, "Msg", msg);
-    failed |= PutInt(file, "AutoFinish", autoFinish);
-    failed |= PutString(file, "OutDir", outDir);
-    failed |= PutInt(file, "Rect_top", rect.top);
-    failed |= PutInt(file, "Rect_bottom", rect.bottom);
-    failed |= PutInt(file, "Rect_left", rect.left);
-    failed |= PutInt(file, "Rect_right", rect.right);
-    failed |= SaveZipOptions(file);
-    return failed;
+    Keys keys;
+    PutInt(keys, "OutputMode", outputMode);
+    PutInt(keys, "Singles", singles);
+    PutInt(keys, "Tray", tray);
+    PutInt(keys, "Msg", msg);
+    PutInt(keys, "AutoFinish", autoFinish);
+    keys.emplace_back("OutDir", outDir);
+    PutInt(keys, "Rect_top", rect.top);
+    PutInt(keys, "Rect_bottom", rect.bottom);
+    PutInt(keys, "Rect_left", rect.left);
+    PutInt(keys, "Rect_right", rect.right);
+    AddZipOptions(keys);
+    return Write(file, keys);
 }
 
 bool MainSettings::SaveCommandKeys(const char* file) const
 {
-    bool failed = false;
-    if (outputMode == OutputToFolder) failed |= PutString(file, "OutDir", outDir);
-    failed |= PutInt(file, "Singles", singles);
-    failed |= PutInt(file, "Tray", tray);
-    failed |= PutInt(file, "Msg", msg);
-    failed |= SaveZipOptions(file);
-    return failed;
+    Keys keys;
+    if (outputMode == OutputToFolder) keys.emplace_back("OutDir", outDir);
+    PutInt(keys, "Singles", singles);
+    PutInt(keys, "Tray", tray);
+    PutInt(keys, "Msg", msg);
+    AddZipOptions(keys);
+    return Write(file, keys);
 }
 
-bool MainSettings::SaveZipOptions(const char* file) const
+void MainSettings::AddZipOptions(std::vector<std::pair<const char*, CString>>& keys) const
 {
-    bool failed = PutInt(file, kEncryptionKey, zip.aes ? kEncryptionAes : kEncryptionTraditional);
-    failed |= PutInt(file, kUtf8NamesKey, zip.utf8Names);
-    return failed;
+    PutInt(keys, kEncryptionKey, zip.aes ? kEncryptionAes : kEncryptionTraditional);
+    PutInt(keys, kUtf8NamesKey, zip.utf8Names);
 }

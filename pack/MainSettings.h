@@ -9,6 +9,9 @@
 
 #include <windows.h>
 
+#include <utility>
+#include <vector>
+
 struct MainSettings {
     int outputMode = kDefaultOutputMode;  // as stored: callers decide what an odd value means
     bool singles = false;
@@ -24,13 +27,14 @@ struct MainSettings {
     // Missing keys give the defaults above; a hand-edited flag reads as set
     // when it is anything but 0.
     static MainSettings Load(const char* iniFile);
-    // All ten keys, in the order the file has always had them, then our two. true when a
-    // key could not be written (the file then keeps its last good text).
+    // All ten keys, in the order the file has always had them, then our two,
+    // in one replacement of the file. true when they could not be written
+    // (the file then keeps its last good text).
     bool Save(const char* iniFile) const;
     // Singles, Tray and Msg, and OutDir before them only in the "出力先を指定"
     // mode; then our two. true on failure, as Save.
     bool SaveCommandKeys(const char* iniFile) const;
 
 private:
-    bool SaveZipOptions(const char* iniFile) const;
+    void AddZipOptions(std::vector<std::pair<const char*, CString>>& keys) const;
 };

@@ -28,6 +28,26 @@ TEST(IniFileTest, WritesCreateSectionAndReplaceKeysKeepingOtherLines)
     EXPECT_EQ(ini::ReadInt(ini, "Other", "x", 7), 1);
 }
 
+TEST(IniFileTest, SeveralKeysAtOnceReadAsTheSameWritesOneByOne)
+{
+    test::TempDir dir;
+    const CString once = dir / "once.ini", each = dir / "each.ini";
+    const std::string before = "; note\r\n[Main]\r\nTray=1\r\n[Other]\r\nx=1\r\n";
+    test::WriteBytes(once, before);
+    test::WriteBytes(each, before);
+    const std::vector<std::pair<const char*, CString>> keys{{"OutDir", "C:\\出力"}, {"tray", "0"}, {"Singles", "1"}, {"OutDir", "D:\\"}};
+    ASSERT_TRUE(ini::WriteStrings(once, "Main", keys));
+    for (const auto& key : keys) ASSERT_TRUE(ini::WriteString(each, "Main", key.first, key.second));
+    EXPECT_EQ(test::ReadBytes(once), test::ReadBytes(each));
+    EXPECT_EQ(ini::ReadString(once, "Main", "OutDir", ""), "D:\\");
+    // Read-only: none of them lands.
+    SetFileAttributesA(once, FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(ini::WriteStrings(once, "Main", {{"Tray", "1"}, {"Msg", "1"}}));
+    EXPECT_EQ(ini::ReadInt(once, "Main", "Tray", 7), 0);
+    EXPECT_EQ(ini::ReadInt(once, "Main", "Msg", 7), 7);
+    SetFileAttributesA(once, FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST(IniFileTest, NumbersAreDecimalAndJunkFallsBackToTheDefault)
 {
     test::TempDir dir;
