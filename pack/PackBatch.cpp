@@ -93,10 +93,11 @@ void CPackBatch::Run() noexcept
         const size_t count = m_job.items.size();
         PackProgress state;
         state.items = count;
-        // An archiver that totals each call itself needs no listing of the
-        // item it starts with; the later ones are counted beside it, off the
-        // way to the first call.
-        const bool totals = ArchiverReportsProgress();
+        // Loaded once for every item. An archiver that totals each call
+        // itself needs no listing of the item it starts with; the later ones
+        // are counted beside it, off the way to the first call.
+        const CArchiverLoaded archiver;
+        const bool totals = archiver.ReportsProgress();
         CItemCount sizes(m_counter);
         sizes.Start(m_job.items, totals ? 1 : 0, totals, m_stop);
         unsigned long long before = 0;

@@ -97,8 +97,9 @@ bool CheckArchiver()
     return (static_cast<unsigned>(version()) & 0xFFFFu) < 25;
 }
 
-bool ArchiverReportsProgress()
+CArchiverLoaded::CArchiverLoaded() : m_dll(kArchiverDll) {}
+
+bool CArchiverLoaded::ReportsProgress() const
 {
-    CModule dll(kArchiverDll);
-    return dll.Proc<ZipFn>("Zip") && dll.Proc<ZipWithProgressFn>(ZIP_WITH_PROGRESS_NAME);
+    return m_dll.Proc<ZipFn>("Zip") && m_dll.Proc<ZipWithProgressFn>(ZIP_WITH_PROGRESS_NAME);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The call into the archiver library zip32j.dll, loaded by name for each
-// call and unloaded again. Both return true on failure and show nothing.
+// call and unloaded again (unless a CArchiverLoaded holds it). Both return
+// true on failure and show nothing.
 
 #include "framework/CString.h"
+#include "framework/Handles.h"
 #include "pack/ZipOptions.h"
 
 // Packs source (a file or folder) into archive (".zip" appended unless the
@@ -29,9 +31,18 @@ bool ZipItem(const char* source, const char* archive, const char* password, ZipI
 // true when zip32j.dll is missing, lacks ZipGetVersion or is older than 25.
 bool CheckArchiver();
 
-// Whether zip32j.dll has ZipWithProgress (with Zip), so that each ZipItem
-// call with progress reports its own total.
-bool ArchiverReportsProgress();
+// Keeps zip32j.dll loaded while it lives, so that the ZipItem calls of a
+// batch find it loaded rather than each loading it anew.
+class CArchiverLoaded {
+public:
+    CArchiverLoaded();
+    // It has ZipWithProgress (with Zip): each call with progress reports its
+    // own total.
+    bool ReportsProgress() const;
+
+private:
+    CModule m_dll;
+};
 
 // The archiver command line for ZipItem:
 //   -qrS "archive" "base\" "item"            without a password

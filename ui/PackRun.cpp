@@ -36,19 +36,25 @@ bool CPackRun::Start(PackJob job, bool tray)
         m_permille = 0;
         m_tipPercent = -1;
         m_started = GetTickCount64();
-        // Unowned in the notification area: the owner is hidden, the window is not.
-        failed = !m_dlg.Open(tray ? nullptr : m_window.GetSafeHwnd()) || m_batch.Start(std::move(job), *this);
+        failed = m_batch.Start(std::move(job), *this);
     } catch (...) {
         // Nothing started: the window as it was before the boundary tells why.
-        CloseProgress();
         EndStateRestoring();
         throw;
     }
     if (failed) {
-        CloseProgress();
         EndStateRestoring();
+        return true;
     }
-    return failed;
+    // Made once the worker runs, so that the first item never waits for it.
+    // Unowned in the notification area: the owner is hidden, the window is
+    // not. Without it the batch still runs to its end, only unseen.
+    try {
+        m_dlg.Open(tray ? nullptr : m_window.GetSafeHwnd());
+    } catch (...) {
+        CloseProgress();
+    }
+    return false;
 }
 
 void CPackRun::EndStateRestoring() noexcept
