@@ -15,6 +15,7 @@ void CItemCount::Start(const std::vector<CString>& items, size_t from, bool besi
     m_from = std::min(from, items.size());
     m_through.assign(items.size(), 0);
     m_counted.store(m_from, std::memory_order_release);
+    if (m_from == items.size()) return;  // a batch of one item: nothing to count
     if (beside) {
         try {
             // Its own flag: a count beside ends with this object, however the

@@ -5,19 +5,10 @@
 
 #include <commctrl.h>
 
-#include <cstring>
 #include <utility>
 
 namespace {
 constexpr UINT_PTR kTimerId = 1;
-
-// Ten times a second: a text set again unchanged would flicker.
-void SetText(HWND dlg, int id, const char* text)
-{
-    char now[512] = {};
-    ::GetDlgItemTextA(dlg, id, now, sizeof now);
-    if (std::strcmp(now, text) != 0) ::SetDlgItemTextA(dlg, id, text);
-}
 } // namespace
 
 CProgressDlg::CProgressDlg(std::function<void()> onTick, std::function<void()> onStop)
@@ -52,6 +43,8 @@ void CProgressDlg::Close()
 BOOL CProgressDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    m_texts.clear();
+    m_bar = 0;
     ::SendDlgItemMessageA(m_hWnd, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, 1000);
     ::SetTimer(m_hWnd, kTimerId, kTickMs, nullptr);
     return TRUE;
@@ -69,12 +62,25 @@ void CProgressDlg::Update(const PackProgress& p, unsigned long long elapsedMs, i
         item.Format("(%u/%u) %s", static_cast<unsigned>(p.item + 1), static_cast<unsigned>(p.items), p.path.c_str());
     else
         item = p.path;
-    SetText(m_hWnd, IDC_PROGRESS_ITEM, item);
-    SetText(m_hWnd, IDC_PROGRESS_FILE, p.entry);
-    ::SendDlgItemMessageA(m_hWnd, IDC_PROGRESS_BAR, PBM_SETPOS, permille, 0);
-    SetText(m_hWnd, IDC_PROGRESS_PERCENT, PercentText(permille));
-    SetText(m_hWnd, IDC_PROGRESS_BYTES, BytesText(p.done, p.total, p.counting));
-    SetText(m_hWnd, IDC_PROGRESS_TIME, TimeText(elapsedMs, p.done, p.total, p.counting));
+    SetText(IDC_PROGRESS_ITEM, item);
+    SetText(IDC_PROGRESS_FILE, p.entry);
+    if (permille != m_bar) {
+        m_bar = permille;
+        ::SendDlgItemMessageA(m_hWnd, IDC_PROGRESS_BAR, PBM_SETPOS, permille, 0);
+    }
+    SetText(IDC_PROGRESS_PERCENT, PercentText(permille));
+    SetText(IDC_PROGRESS_BYTES, BytesText(p.done, p.total, p.counting));
+    SetText(IDC_PROGRESS_TIME, TimeText(elapsedMs, p.done, p.total, p.counting));
+}
+
+void CProgressDlg::SetText(int id, const CString& text)
+{
+    // Several times a second: a control is only told of a text it does not
+    // show yet, each change costing a repaint.
+    CString& shown = m_texts[id];
+    if (shown == text) return;
+    shown = text;
+    ::SetDlgItemTextA(m_hWnd, id, text);
 }
 
 void CProgressDlg::ShowStopping() { ::EnableWindow(GetDlgItem(IDCANCEL), FALSE); }

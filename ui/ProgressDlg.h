@@ -8,6 +8,7 @@
 #include "pack/PackBatch.h"
 
 #include <functional>
+#include <map>
 
 class CProgressDlg : public CDialog {
 public:
@@ -35,6 +36,10 @@ protected:
     void OnTimer(WPARAM, LPARAM);
 
 private:
+    void SetText(int id, const CString& text);
+
     std::function<void()> m_onTick;
     std::function<void()> m_onStop;
+    std::map<int, CString> m_texts;  // what each text control shows
+    int m_bar = 0;                   // where the bar stands
 };

@@ -36,14 +36,16 @@ bool CTaskbarProgress::Hooked(HWND window, int permille)
 
 void CTaskbarProgress::Set(HWND window, int permille)
 {
-    if (!window) return;
+    if (!window || (window == m_window && permille == m_permille)) return;
     if (m_window && m_window != window) Clear();
     if (Hooked(window, permille)) {
         m_window = window;
+        m_permille = permille;
         return;
     }
     if (!Ready()) return;
     m_window = window;
+    m_permille = permille;
     m_list->SetProgressState(window, TBPF_NORMAL);
     m_list->SetProgressValue(window, static_cast<ULONGLONG>(permille), 1000);
 }
@@ -53,4 +55,5 @@ void CTaskbarProgress::Clear()
     if (m_window && IsWindow(m_window) && !Hooked(m_window, -1) && m_list)
         m_list->SetProgressState(m_window, TBPF_NOPROGRESS);
     m_window = nullptr;
+    m_permille = -1;
 }

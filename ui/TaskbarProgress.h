@@ -16,7 +16,8 @@ public:
     CTaskbarProgress& operator=(const CTaskbarProgress&) = delete;
     ~CTaskbarProgress();
 
-    // permille of the work done, 0..1000, on window's button.
+    // permille of the work done, 0..1000, on window's button; nothing is
+    // sent when the button shows it already.
     void Set(HWND window, int permille);
     // Takes the progress off the button.
     void Clear();
@@ -29,4 +30,5 @@ private:
     bool m_tried = false;
     bool m_comStarted = false;
     HWND m_window = nullptr;
+    int m_permille = -1;  // last set on m_window
 };

@@ -102,6 +102,15 @@ TEST(ProgressWindowTest, MainWindowAnswersShowsProgressAndStops)
             EXPECT_EQ(ui.Text(progress, IDC_PROGRESS_FILE), "e1");
             EXPECT_EQ(SendDlgItemMessageA(progress, IDC_PROGRESS_BAR, PBM_GETPOS, 0, 0), 250);
             ui.WaitFor("the quarter on the taskbar button", [&] { return LastTaskbar(main) == 250; });
+            if (!esc) {
+                // Ticks go on while the item holds; the button is told of the quarter once.
+                const CString time = ui.Text(progress, IDC_PROGRESS_TIME);
+                ui.WaitFor("a second more", [&] { return ui.Text(progress, IDC_PROGRESS_TIME) != time; });
+                const auto& calls = test::TaskbarCalls();
+                EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                        [&](const test::TaskbarCall& c) { return c.window == main && c.permille == 250; }),
+                          1);
+            }
             if (esc)
                 ui.Key(progress, VK_ESCAPE);
             else
