@@ -26,7 +26,9 @@ public:
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
-    static constexpr UINT kTickMs = 100;
+    // Four times a second: each tick repaints what changed, and the worker
+    // beside it wants the processor.
+    static constexpr UINT kTickMs = 250;
 
 protected:
     BOOL OnInitDialog() override;
