@@ -105,6 +105,18 @@ private:
     std::wstring m_path;
 };
 
+// Threads that list folders and deflate.
+unsigned Threads()
+{
+#ifdef ZIP32J_FAULTS
+    // Tests prove the output does not depend on the thread count.
+    char threads[8] = {};
+    if (GetEnvironmentVariableA("ZIP32J_THREADS", threads, sizeof threads) && atoi(threads) > 0)
+        return unsigned(atoi(threads));
+#endif
+    return WorkerPool::DefaultThreads();
+}
+
 WriterOptions WriterOptionsFor(const ZipCommand& command, Progress* progress)
 {
     WriterOptions o;
@@ -115,13 +127,7 @@ WriterOptions WriterOptionsFor(const ZipCommand& command, Progress* progress)
     if (command.encrypt) o.encryption = command.aes ? Encryption::Aes256 : Encryption::Traditional;
     o.utf8Names = command.utf8Names;
     o.password = command.password;
-    o.threads = WorkerPool::DefaultThreads();
-#ifdef ZIP32J_FAULTS
-    // Tests prove the output does not depend on the thread count.
-    char threads[8] = {};
-    if (GetEnvironmentVariableA("ZIP32J_THREADS", threads, sizeof threads) && atoi(threads) > 0)
-        o.threads = unsigned(atoi(threads));
-#endif
+    o.threads = Threads();
     return o;
 }
 
@@ -445,6 +451,7 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* 
     walk.recurse = command.recurse;
     walk.includeHidden = command.includeHidden;
     walk.skipPath = archivePath;
+    walk.threads = Threads();
     std::vector<SourceEntry> found;
     for (const std::string& itemText : command.items) {
         std::wstring item;

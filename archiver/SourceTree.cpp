@@ -1,6 +1,6 @@
 #include "archiver/SourceTree.h"
 
-#include "archiver/Handles.h"
+#include "archiver/FolderLister.h"
 #include "archiver/Reason.h"
 
 #include <algorithm>
@@ -10,36 +10,6 @@ namespace {
 constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 bool IsHidden(DWORD attributes) { return (attributes & kHiddenOrSystem) != 0; }
-
-// What a listing keeps of each name (the find data itself is large).
-struct Listed {
-    std::wstring name;
-    DWORD attributes;
-    FILETIME modified;
-    uint64_t size;
-};
-
-Status ListFolder(const std::wstring& folder, std::vector<Listed>& listed)
-{
-    WIN32_FIND_DATAW data;
-    ScopedFind find(FindFirstFileW((folder + L"\\*").c_str(), &data));
-    if (!find.Valid()) {
-        if (GetLastError() == ERROR_FILE_NOT_FOUND) return Status();
-        return reason::Fail("フォルダーの中を読めません", folder, GetLastError());
-    }
-    do {
-        const std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..") continue;
-        listed.push_back({name, data.dwFileAttributes, data.ftLastWriteTime,
-                          (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
-    } while (FindNextFileW(find.Get(), &data));
-    const DWORD error = GetLastError();
-    if (error != ERROR_NO_MORE_FILES) return reason::Fail("フォルダーの中を読めません", folder, error);
-    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
-        return CompareStringOrdinal(a.name.c_str(), -1, b.name.c_str(), -1, TRUE) == CSTR_LESS_THAN;
-    });
-    return Status();
-}
 
 class Walker {
 public:
@@ -58,34 +28,53 @@ public:
 
     Status AddFolder(const std::wstring& path, const std::wstring& name, DWORD attributes, FILETIME modified)
     {
+        AddFolderEntry(name, attributes, modified);
+        // A junction or link to a folder is kept as an empty folder: following
+        // it could leave the item or loop forever.
+        if (!m_options.recurse || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return Status();
+        const std::unique_ptr<FolderListing> tree =
+            ListTree(path, [this](const Listed& l) { return GoesInto(l); }, m_options.threads);
+        return AddListed(*tree, name);
+    }
+
+private:
+    bool GoesInto(const Listed& l) const
+    {
+        const DWORD a = l.attributes;
+        return (a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT) &&
+               (m_options.includeHidden || !IsHidden(a));
+    }
+
+    void AddFolderEntry(const std::wstring& name, DWORD attributes, FILETIME modified)
+    {
         SourceEntry e;
         e.name = name + L"/";
         e.folder = true;
         e.attributes = attributes;
         e.modified = modified;
-        m_entries.push_back(e);
-        // A junction or link to a folder is kept as an empty folder: following
-        // it could leave the item or loop forever.
-        if (!m_options.recurse || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return Status();
+        m_entries.push_back(std::move(e));
+    }
 
-        std::vector<Listed> listed;
-        ZIP_TRY(ListFolder(path, listed));
-        listed.shrink_to_fit();
-        for (const Listed& l : listed) {
+    Status AddListed(FolderListing& folder, const std::wstring& name)
+    {
+        if (!folder.done) return reason::Fail("フォルダーの中を読めません", folder.path, ERROR_NOT_ENOUGH_MEMORY);
+        ZIP_TRY(folder.status);
+        size_t next = 0;
+        for (const Listed& l : folder.listed) {
             const DWORD a = l.attributes;
             if (IsHidden(a) && !m_options.includeHidden) continue;
-            const std::wstring childPath = path + L"\\" + l.name;
             const std::wstring childName = name + L"/" + l.name;
-            if (a & FILE_ATTRIBUTE_DIRECTORY) {
-                ZIP_TRY(AddFolder(childPath, childName, a, l.modified));
-            } else {
-                AddFile(childPath, childName, a, l.modified, l.size);
+            if (!(a & FILE_ATTRIBUTE_DIRECTORY)) {
+                AddFile(folder.path + L"\\" + l.name, childName, a, l.modified, l.size);
+                continue;
             }
+            AddFolderEntry(childName, a, l.modified);
+            if (GoesInto(l)) ZIP_TRY(AddListed(*folder.folders[next++], childName));
         }
+        std::vector<Listed>().swap(folder.listed);  // what the entries hold now
         return Status();
     }
 
-private:
     const WalkOptions& m_options;
     std::vector<SourceEntry>& m_entries;
 };

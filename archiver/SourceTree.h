@@ -23,6 +23,7 @@ struct WalkOptions {
     bool recurse = false;
     bool includeHidden = false;
     std::wstring skipPath;  // full path never packed (the archive itself)
+    unsigned threads = 1;   // listing folders
 };
 
 // Appends the entries of one item. Fails when the item is missing, names a

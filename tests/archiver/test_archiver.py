@@ -412,6 +412,48 @@ class EngineTest(ArchiverCase):
         self.assertEqual(read_all(self.path("t1.zip"))["in/many pieces.txt"], self.CASES[7][1])
 
 
+class ListingTest(ArchiverCase):
+    """Folders are listed on several threads; the entries keep one order: a
+    folder before what it holds, names sorted without regard to case."""
+
+    def test_entry_order_whatever_the_thread_count(self):
+        base = self.path("src")
+        files = []
+        for top in ["b", "A", "c", "表"]:
+            for sub in ["y", "X", "z"]:
+                for name in ["2.txt", "1.txt"]:
+                    files.append("tree/%s/%s/%s" % (top, sub, name))
+            files.append("tree/%s/top.txt" % top)
+        files += ["tree/Hidden/deep/inside.txt", "tree/last.txt"]
+        for rel in files:
+            self.write(os.path.join("src", rel), rel.encode())
+        set_hidden(self.path("src", "tree", "Hidden"))
+
+        def expected(hidden):
+            paths = set()
+            for rel in files:
+                if rel.startswith("tree/Hidden/") and not hidden:
+                    continue
+                parts = rel.split("/")
+                paths.update("/".join(parts[:i]) + "/" for i in range(1, len(parts)))
+                paths.add(rel)
+            # Sorted part by part, a folder's own entry first.
+            return sorted(paths, key=lambda p: [part.upper() for part in p.rstrip("/").split("/")])
+
+        for options, hidden in [(b"-qrS", True), (b"-qr", False)]:
+            outputs = []
+            for threads in [1, 2, 8]:
+                archive = self.path("t%d%s.zip" % (threads, hidden))
+                r = run_zip(command(archive, base, "tree", options), threads=threads)
+                self.assertEqual(r.code, 0, r.text)
+                with zipfile.ZipFile(archive) as z:
+                    names = [stored_name(i) for i in z.infolist()]
+                with self.subTest(threads=threads, hidden=hidden):
+                    self.assertEqual(names, expected(hidden))
+                with open(archive, "rb") as f:
+                    outputs.append(f.read())
+            self.assertEqual(len(set(outputs)), 1)
+
 def raw_data(archive, info):
     """An entry's stored bytes (after its local header), as written."""
     with open(archive, "rb") as f:
