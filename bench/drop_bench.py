@@ -7,19 +7,25 @@ against the archiver called directly through the program's ZipItem
 swapped each turn so a busy machine weighs on both alike; the medians and
 the median of the per-turn ratios count.
 
+The same two with one small file tell the fixed part of what the window
+adds (the program's start, its window, its close) from the part that grows
+with the packing.
+
 Then how long a stop takes inside a 1 GiB file (stop_bench.exe: the batch
 engine and our archiver, stopped once half the bytes are read), from the
 request until the batch has ended and the new archive is gone; one file of
 text (deflated) and one of random bytes (stored).
 
-    bench/drop_bench.py [--work DIR] [--build DIR] [--repeat N] [--stop-turns N] [--no-stop]
+    bench/drop_bench.py [--work DIR] [--build DIR] [--repeat N] [--small-turns N] [--stop-turns N] [--no-stop]
 """
 import argparse
+import atexit
 import itertools
 import os
 import random
 import re
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -53,6 +59,7 @@ def main():
     ap.add_argument("--work", default="/tmp/tarnel-bench")
     ap.add_argument("--build", default=os.path.join(archiver_bench.TOP, "build"))
     ap.add_argument("--repeat", type=int, default=5, help="turns of the drop and the direct call")
+    ap.add_argument("--small-turns", type=int, default=7, help="turns of both with one small file (0: none)")
     ap.add_argument("--stop-turns", type=int, default=3, help="stops timed per kind of 1 GiB file")
     ap.add_argument("--no-stop", action="store_true", help="skip the stop timing")
     args = ap.parse_args()
@@ -83,6 +90,8 @@ def main():
     env = dict(os.environ, DROP_SCENARIO=win(scenario), DROP_RESULT=win(os.path.join(work, "r.txt")),
                DROP_TIMEOUT_MS="600000")
     run = [wine.run, wine.prefix]
+    keeper = keep_desktop(wine)
+    fixed = fixed_cost(run, prog, out, work, env, args.small_turns) if args.small_turns > 0 else None
 
     subprocess.run(["tar", "cf", "/dev/null", corpus], stderr=subprocess.DEVNULL)
     times = {"drop": [], "direct": []}
@@ -116,9 +125,66 @@ def main():
     print("window adds %.2f s of wall time (%.1f%% of the medians; %.1f%% the median turn; goal <= 2%%)"
           % (w - d, 100.0 * (w - d) / d, 100.0 * (ratio - 1)))
     print("window adds %.2f s of CPU time (%.1f%%)" % (wc - dc, 100.0 * (wc - dc) / dc))
+    if fixed:
+        print("of which fixed (one small file): %.2f s wall, %.2f s CPU; growing with the packing: %.2f s wall "
+              "(%.1f%%), %.2f s CPU" % (fixed[0], fixed[1], w - d - fixed[0], 100.0 * (w - d - fixed[0]) / d,
+                                         wc - dc - fixed[1]))
+    keeper()
     shutil.rmtree(work, ignore_errors=True)
     if not args.no_stop:
         stop_timing(wine, os.path.join(args.work, "stop"), args.stop_turns)
+
+
+def keep_desktop(wine):
+    """Windows always has its desktop; Wine starts one for a program's first
+    window and ends it after the last, which would bill each drop (and not
+    the direct call) for it. A notepad left open keeps it up for both; the
+    function returned closes it (at exit too)."""
+    keeper = subprocess.Popen([wine.run, wine.prefix, "notepad.exe"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, start_new_session=True)
+
+    def close():
+        if keeper.poll() is None:
+            os.killpg(keeper.pid, signal.SIGTERM)
+            keeper.wait()
+
+    atexit.register(close)
+    time.sleep(3)  # its desktop up before the first turn
+    return close
+
+
+def fixed_cost(run, prog, out, work, env, turns):
+    """Both commands with one small file: what the window adds whatever is packed."""
+    small = os.path.join(work, "small")
+    os.makedirs(small)
+    with open(os.path.join(small, "a.txt"), "wb") as f:
+        f.write(b"small\r\n" * 100)
+    scenario = os.path.join(work, "small-scenario.txt")
+    with open(scenario, "wb") as f:
+        f.write(("drop %s\r\n" % win(small)).encode("cp932"))
+    direct = os.path.join(work, "small-direct.txt")
+    with open(direct, "wb") as f:
+        f.write(("%s\n%s\n\n" % (win(small), win(os.path.join(out, "direct")))).encode("cp932"))
+    small_env = dict(env, DROP_SCENARIO=win(scenario))
+    times = {"drop": [], "direct": []}
+    cpus = {"drop": [], "direct": []}
+    for turn in range(turns):
+        for name in (("direct", "drop") if turn % 2 == 0 else ("drop", "direct")):
+            for leftover in os.listdir(out):
+                os.unlink(os.path.join(out, leftover))
+            if name == "drop":
+                t, cpu = timed(run + [os.path.join(prog, "drop_driver.exe")], small_env)
+            else:
+                t, cpu = timed(run + [os.path.join(prog, "zipitem.exe"), win(direct)])
+            times[name].append(t)
+            cpus[name].append(cpu)
+    d, w = statistics.median(times["direct"]), statistics.median(times["drop"])
+    dc, wc = statistics.median(cpus["direct"]), statistics.median(cpus["drop"])
+    print("one small file, median of %d turns: direct %.2f s (CPU %.2f s), drop %.2f s (CPU %.2f s)"
+          % (turns, d, dc, w, wc))
+    print("fixed part of what the window adds: %.2f s of wall time, %.2f s of CPU time" % (w - d, wc - dc))
+    print()
+    return w - d, wc - dc
 
 
 def big_file(path, kind):
