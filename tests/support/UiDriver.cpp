@@ -25,6 +25,7 @@ struct Run {
     ULONGLONG deadline = 0;
     bool reportedLeftOpen = false;
     bool inScript = false;  // the script fiber is running
+    UINT_PTR timer = 0;     // the thread timer that switches to the script
 };
 
 thread_local Run* t_run = nullptr;
@@ -104,6 +105,23 @@ struct Watchdog {
 
 void YieldToLoop() { SwitchToFiber(t_run->mainFiber); }
 
+// The script's polls come every period ms while it lives, then as often as
+// the system allows again.
+class PollEvery {
+public:
+    explicit PollEvery(UINT period) { Set(period); }
+    PollEvery(const PollEvery&) = delete;
+    PollEvery& operator=(const PollEvery&) = delete;
+    ~PollEvery() { Set(USER_TIMER_MINIMUM); }
+
+private:
+    static void Set(UINT period)
+    {
+        KillTimer(nullptr, t_run->timer);
+        t_run->timer = SetTimer(nullptr, 0, period, &Tick);
+    }
+};
+
 } // namespace
 
 std::vector<HWND> ThreadWindows()
@@ -166,6 +184,9 @@ void Ui::WaitGone(HWND hwnd)
 
 void Ui::WaitIdle(HWND dlg)
 {
+    // A batch runs as long as it packs: polled less often meanwhile, the
+    // script takes little from it (the drop benchmark times this wait).
+    const PollEvery slower(50);
     WaitUntil("a batch to end", [&] {
         if (!IsWindow(dlg)) return true;
         char title[64] = {};
@@ -245,9 +266,9 @@ INT_PTR RunModal(const std::function<INT_PTR()>& open, const std::function<void(
     INT_PTR result;
     {
         Watchdog watchdog(timeoutMs + 15000);
-        const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &Tick);
+        run.timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &Tick);
         result = open();
-        KillTimer(nullptr, timer);
+        KillTimer(nullptr, run.timer);
     }
     // The script's last waits (for the dialog to be gone) finish outside the loop.
     while (run.state == ScriptState::Running) {

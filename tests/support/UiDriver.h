@@ -38,7 +38,8 @@ public:
     void WaitGone(HWND hwnd);
     // Waits until a batch that dlg packs on its worker has ended and been
     // told: dlg gone, or shown and enabled again, its busy title and drop
-    // box (if any) back.
+    // box (if any) back. Polled every 50 ms meanwhile, not as often as the
+    // other waits: a batch may pack for long.
     void WaitIdle(HWND dlg);
     // Waits until done() holds.
     void WaitFor(const char* what, const std::function<bool()>& done);
