@@ -17,6 +17,8 @@ constexpr size_t kLocalCompSize = 18, kLocalSize32 = 22;
 // Reads through a window, so the headers of many small entries, which lie
 // close together, cost one read between them. A window ends with the last
 // header it can take in: the data after it would be copied for nothing.
+// Under Wine copying the data between headers weighs as much as the reads:
+// on a 150 MB archive of 7,700 entries 128 KiB did best, ahead of 64 and 256.
 class WindowReader {
 public:
     WindowReader(ArchiveSource& file, uint64_t limit) : m_file(file), m_limit(limit) {}
@@ -45,7 +47,7 @@ public:
         return position > m_limit ? Status::Fail("項目が書庫の範囲を越えています") : Status();
     }
 
-    static constexpr size_t kWindow = 256 * 1024;
+    static constexpr size_t kWindow = 128 * 1024;
 
 private:
     ArchiveSource& m_file;
