@@ -440,13 +440,19 @@ def appends_case(wine, work, corpus, out, startup, repeat):
         with open(os.path.join(adds, name), "wb") as f:
             f.write(("small file %d\n" % i).encode() * 200)
         names.append(name)
+    def in_process(ms, text):
+        """The calls with their library loads, by the program's own clock:
+        Wine's start-up, taken off the wall time, varies by a second here."""
+        return (sum(ms) + sum(float(x) for x in re.findall(r"load_ms=([\d.]+)", text))) / 1000
+
     archive = os.path.join(out, "append.zip")
-    creates, totals, sums, medians, peaks, writebacks = [], [], [], [], [], []
+    creates, totals, sums, medians, peaks, writebacks, ratios = [], [], [], [], [], [], []
     for _ in range(repeat):
         if os.path.exists(archive):
             os.unlink(archive)
-        wall, ms, peak, _ = wine.zipcall([zip_command(archive, base, item) + b' "extra"'], out)
+        wall, ms, peak, text = wine.zipcall([zip_command(archive, base, item) + b' "extra"'], out)
         creates.append(wall - startup)
+        create_calls = in_process(ms, text)
         # The first append flushes the archive to disk before it removes its
         # rollback file, and with it whatever of the new archive the system
         # has not yet written back: that belongs to neither call, so it is
@@ -456,9 +462,10 @@ def appends_case(wine, work, corpus, out, startup, repeat):
         os.fsync(fd)
         os.close(fd)
         writebacks.append(time.perf_counter() - t)
-        wall, ms, peak, _ = wine.zipcall([zip_command(archive, adds, n) for n in names], out)
+        wall, ms, peak, text = wine.zipcall([zip_command(archive, adds, n) for n in names], out)
         seven_zip_test(archive)
         totals.append(wall - startup)
+        ratios.append((in_process(ms, text), create_calls))
         sums.append(sum(ms))
         medians.append(statistics.median(ms))
         peaks.append(peak)
@@ -471,7 +478,11 @@ def appends_case(wine, work, corpus, out, startup, repeat):
     print("  rounds: appends %s s; calls %s ms; writeback of the new archive before them %s s (not counted)"
           % (" ".join("%.2f" % t for t in totals), " ".join("%.0f" % t for t in sums),
              " ".join("%.2f" % t for t in writebacks)))
-    print("target: appends / creation = %.1f%% (< 15%%)" % (100.0 * appends / create))
+    print("  by the program's clock (calls and library loads): creation %s s; 20 appends %s s"
+          % (" ".join("%.2f" % r[1] for r in ratios), " ".join("%.2f" % r[0] for r in ratios)))
+    print("  wall times, Wine start-up taken off: appends / creation = %.1f%%" % (100.0 * appends / create))
+    print("target: appends / creation = %.1f%% (< 15%%; by the program's clock, median of the rounds' ratios)"
+          % (100.0 * statistics.median(r[0] / r[1] for r in ratios)))
 
 
 def many_entries(wine, out, repeat, count=50000):
