@@ -78,16 +78,18 @@ Status SourceFile::Finish()
 
 Status SourceFile::ReadWhole(std::string& data)
 {
+    // One byte more than listed, so a file that grew is caught; a short read
+    // that ends at the listed size is the end (no second call to be told so).
     data.resize(size_t(m_size) + 1);
     size_t got = 0;
-    DWORD done = 0;
+    DWORD done = 0, n = 0;
     do {
-        const DWORD n = DWORD(std::min<size_t>(data.size() - got, 1u << 30));
+        n = DWORD(std::min<size_t>(data.size() - got, 1u << 30));
         if (fault::Hit("read") || !ReadFile(m_handle, &data[got], n, &done, nullptr))
             return reason::Fail("ファイルを読み込めません", m_name, GetLastError());
         if (fault::Hit("short")) done = 0;
         got += done;
-    } while (done != 0 && got < data.size());
+    } while (done != 0 && got < data.size() && !(done < n && got == m_size));
     m_read = got;
     if (got != m_size) return Changed();
     data.resize(got);
