@@ -80,13 +80,13 @@ void ChunkCompressor::Deflate(Chunk& chunk)
     // Room for one byte less than the input, less the join marker of an open
     // piece: what does not fit would be no smaller than the data itself.
     const size_t room = chunk.last ? n - 1 : (n > 8 ? n - 8 : 0);
-    chunk.output.resize(n);
-    const size_t size = room ? libdeflate_deflate_compress(m_deflate, chunk.input.data(), n, &chunk.output[0], room) : 0;
-    chunk.output.resize(size);
+    if (m_scratch.size() < n) m_scratch.resize(n);
+    const size_t size = room ? libdeflate_deflate_compress(m_deflate, chunk.input.data(), n, &m_scratch[0], room) : 0;
     if (size == 0) {
         chunk.stored = true;
         return;
     }
+    chunk.output.assign(m_scratch, 0, size);
     if (!chunk.last && !m_joiner.MakeOpen(chunk.output, n))
         chunk.failed = true;
 }

@@ -53,6 +53,7 @@ private:
     libdeflate_compressor* m_probe;  // fast level for the sample test
     PieceJoiner m_joiner;
     const EntryCipher* m_cipher;
+    std::string m_scratch;
 };
 
 constexpr size_t kChunkSize = 1024 * 1024;

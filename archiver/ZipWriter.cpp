@@ -39,8 +39,8 @@ void SetEntryTimes(EntryRecord& r, FILETIME modified)
 ZipWriter::ZipWriter(OutputFile& out, const WriterOptions& options)
     : m_out(out), m_options(options),
       m_cipherStatus(MakeEntryCipher(options.encryption, options.password, m_cipher)),
-      // Enough for every piece the read-ahead holds, input and output.
-      m_shelf(2 * (options.aheadBytes / kChunkSize + 2)), m_pool(options.threads, options.level, m_cipher.get())
+      // A piece retired makes room for the next: a few buffers are enough.
+      m_shelf(4), m_pool(options.threads, options.level, m_cipher.get())
 {
 }
 
@@ -48,10 +48,9 @@ std::unique_ptr<Chunk> ZipWriter::NewChunk(size_t size)
 {
     std::unique_ptr<Chunk> chunk(new Chunk());
     chunk->size = size;
-    if (size >= BufferShelf::kFrom) {
-        m_shelf.Lend(chunk->input);
-        m_shelf.Lend(chunk->output);
-    }
+    // Input only: deflate output is the smaller part, and kept output buffers
+    // cost more memory than the faults they save.
+    if (size >= BufferShelf::kFrom) m_shelf.Lend(chunk->input);
     return chunk;
 }
 
@@ -207,7 +206,6 @@ Status ZipWriter::WriteOldest()
     m_ahead -= c.size;
     const Status written = WritePiece(r, index, c);
     m_shelf.Take(c.input);
-    m_shelf.Take(c.output);
     return written;
 }
 
