@@ -54,6 +54,17 @@ def timed(args, env=None):
     return float(wall), float(cpu)
 
 
+def inputs(work, prefix, folder, out):
+    """The drop driver's scenario and the direct call's list for one folder."""
+    scenario = os.path.join(work, prefix + "scenario.txt")
+    with open(scenario, "wb") as f:
+        f.write(("drop %s\r\n" % win(folder)).encode("cp932"))
+    direct = os.path.join(work, prefix + "direct.txt")
+    with open(direct, "wb") as f:
+        f.write(("%s\n%s\n\n" % (win(folder), win(os.path.join(out, "direct")))).encode("cp932"))
+    return scenario, direct
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--work", default="/tmp/tarnel-bench")
@@ -80,12 +91,7 @@ def main():
         shutil.copy(os.path.join(wine.bin, f), prog)
     with open(os.path.join(prog, "drop_driver.ini"), "wb") as f:
         f.write(("[Main]\r\nOutputMode=1\r\nSingles=1\r\nOutDir=%s\r\n" % win(out)).encode("cp932"))
-    scenario = os.path.join(work, "scenario.txt")
-    with open(scenario, "wb") as f:
-        f.write(("drop %s\r\n" % win(corpus)).encode("cp932"))
-    direct = os.path.join(work, "direct.txt")
-    with open(direct, "wb") as f:
-        f.write(("%s\n%s\n\n" % (win(corpus), win(os.path.join(out, "direct")))).encode("cp932"))
+    scenario, direct = inputs(work, "", corpus, out)
     # A loaded machine may take far longer than the driver's default allows.
     env = dict(os.environ, DROP_SCENARIO=win(scenario), DROP_RESULT=win(os.path.join(work, "r.txt")),
                DROP_TIMEOUT_MS="600000")
@@ -159,12 +165,7 @@ def fixed_cost(run, prog, out, work, env, turns):
     os.makedirs(small)
     with open(os.path.join(small, "a.txt"), "wb") as f:
         f.write(b"small\r\n" * 100)
-    scenario = os.path.join(work, "small-scenario.txt")
-    with open(scenario, "wb") as f:
-        f.write(("drop %s\r\n" % win(small)).encode("cp932"))
-    direct = os.path.join(work, "small-direct.txt")
-    with open(direct, "wb") as f:
-        f.write(("%s\n%s\n\n" % (win(small), win(os.path.join(out, "direct")))).encode("cp932"))
+    scenario, direct = inputs(work, "small-", small, out)
     small_env = dict(env, DROP_SCENARIO=win(scenario))
     times = {"drop": [], "direct": []}
     cpus = {"drop": [], "direct": []}
