@@ -205,16 +205,24 @@ def zip_command(archive, base, item, options=b"-qrS"):
     return b'%s "%s" "%s\\" "%s"' % (options, win(archive), win(base), item.encode("cp932"))
 
 
-def measured(args, env=None):
-    """Wall time and peak resident memory of one command and its children."""
+def process_figures(args, env=None):
+    """Wall time, CPU time (user and system) and peak resident memory of one
+    command and its children."""
     probe = ("import resource,subprocess,sys,time;t=time.perf_counter();"
              "r=subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL);"
-             "print(time.perf_counter()-t,resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss,r.returncode)")
+             "u=resource.getrusage(resource.RUSAGE_CHILDREN);"
+             "print(time.perf_counter()-t,u.ru_utime+u.ru_stime,u.ru_maxrss,r.returncode)")
     out = subprocess.run([sys.executable, "-c", probe] + args, env=env, stdout=subprocess.PIPE, check=True)
-    wall, rss, rc = out.stdout.split()
+    wall, cpu, rss, rc = out.stdout.split()
     if int(rc) != 0:
         raise SystemExit("failed: %s" % " ".join(args))
-    return float(wall), int(rss) * 1024
+    return float(wall), float(cpu), int(rss) * 1024
+
+
+def measured(args, env=None):
+    """Wall time and peak resident memory of one command and its children."""
+    wall, _, rss = process_figures(args, env)
+    return wall, rss
 
 
 class Wine:

@@ -43,15 +43,8 @@ def win(path):
 def timed(args, env=None):
     """(wall s, CPU s) of one command: the CPU time of the program under Wine
     (user and system), which other work on a shared machine sways far less."""
-    probe = ("import resource,subprocess,sys,time;t=time.perf_counter();"
-             "r=subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL);"
-             "u=resource.getrusage(resource.RUSAGE_CHILDREN);"
-             "print(time.perf_counter()-t,u.ru_utime+u.ru_stime,r.returncode)")
-    out = subprocess.run([sys.executable, "-c", probe] + args, env=env, stdout=subprocess.PIPE, check=True)
-    wall, cpu, rc = out.stdout.split()
-    if int(rc) != 0:
-        raise SystemExit("failed: %s" % " ".join(args))
-    return float(wall), float(cpu)
+    wall, cpu, _ = archiver_bench.process_figures(args, env)
+    return wall, cpu
 
 
 def inputs(work, prefix, folder, out):
