@@ -58,10 +58,21 @@ BOOL ReplaceFileContents(const char* path, const void* data, size_t size)
     return ok ? TRUE : FALSE;
 }
 
+namespace {
+
+// The file's text to rewrite: none when it does not exist yet; false when it
+// exists but cannot be read (then it must not be replaced).
+bool ReadToRewrite(const char* file, std::string& text)
+{
+    return ReadAll(file, text) || GetFileAttributesA(file) == INVALID_FILE_ATTRIBUTES;
+}
+
+} // namespace
+
 BOOL WriteString(const char* file, const char* section, const char* key, const char* value)
 {
     std::string text;
-    if (!ReadAll(file, text) && GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES) return FALSE;
+    if (!ReadToRewrite(file, text)) return FALSE;
     const std::string out = SetValue(text, section, key, value);
     return ReplaceFileContents(file, out.data(), out.size());
 }
@@ -69,7 +80,7 @@ BOOL WriteString(const char* file, const char* section, const char* key, const c
 BOOL WriteStrings(const char* file, const char* section, const std::vector<std::pair<const char*, CString>>& keys)
 {
     std::string text;
-    if (!ReadAll(file, text) && GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES) return FALSE;
+    if (!ReadToRewrite(file, text)) return FALSE;
     for (const auto& key : keys) text = SetValue(text, section, key.first, key.second);
     return ReplaceFileContents(file, text.data(), text.size());
 }
