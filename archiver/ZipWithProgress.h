@@ -1,7 +1,8 @@
 #pragma once
-// zip32j.dll's third entry point, beside Zip and ZipGetVersion: the same
-// command line, output buffer and results, with progress and a way to stop.
-// Callers look it up by name; a library without it still packs through Zip.
+// zip32j.dll's entry points beyond Zip and ZipGetVersion: ZipWithProgress
+// (the same command line, output buffer and results, with progress and a
+// way to stop) and the wide twins ZipW and ZipWithProgressW. Callers look
+// each up by name; a library without them still packs through Zip.
 
 #include <windows.h>
 
@@ -22,6 +23,22 @@ typedef int(WINAPI* ZipWithProgressFn)(HWND owner, const char* command, char* ou
                                        ZipProgressFn progress, void* user);
 
 #define ZIP_WITH_PROGRESS_NAME "ZipWithProgress"
+
+// The wide twins: the same command forms, switches and results in UTF-16,
+// so any name the file system holds can be named; the reason comes back in
+// UTF-16 too. outputSize counts wchar_t. The entry of the progress callback
+// is the exact name, '/' separated.
+typedef BOOL(WINAPI* ZipProgressFnW)(void* user, ULONGLONG done, ULONGLONG total, const wchar_t* entry);
+
+// int ZipW(HWND owner, const wchar_t* command, wchar_t* output, DWORD outputSize)
+typedef int(WINAPI* ZipWFn)(HWND owner, const wchar_t* command, wchar_t* output, DWORD outputSize);
+// int ZipWithProgressW(HWND owner, const wchar_t* command, wchar_t* output,
+//                      DWORD outputSize, ZipProgressFnW progress, void* user)
+typedef int(WINAPI* ZipWithProgressWFn)(HWND owner, const wchar_t* command, wchar_t* output, DWORD outputSize,
+                                        ZipProgressFnW progress, void* user);
+
+#define ZIP_W_NAME "ZipW"
+#define ZIP_WITH_PROGRESS_W_NAME "ZipWithProgressW"
 
 // Result of a call ended by the progress callback.
 enum { kZipStopped = 2 };
