@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-"""Draws the program's icons and writes them as .ico files (16, 32, 48 px,
-32-bit colour with alpha). Run from this folder; the .ico files are committed.
+"""Draws the program's icons and writes them as .ico files, 32-bit colour with
+alpha, in every size Windows asks for at 100-200 % scaling (16, 20, 24, 32,
+40, 48, 64) and 256 px for Explorer's large views, that one as PNG as
+Windows Vista and later read it. Run from this folder; the .ico files are
+committed.
 
   Tarnel.ico  icon 129: a parcel with a zip fastener down its middle
   Busy.ico    icon 130: the same parcel with a green "working" arrow
 """
 import struct
+import zlib
 
-SIZES = (16, 32, 48)
+SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+PNG_FROM = 256  # sizes from here on are stored as PNG
 SUPER = 4  # samples per pixel edge, for smooth edges
 
 
@@ -88,12 +93,28 @@ def image(shape, n):
     return header + xor + bytes(mask)
 
 
+def png(shape, n):
+    rows = render(shape, n)
+    raw = bytearray()
+    for row in reversed(rows):  # PNG: rows top-down, RGBA
+        raw += b"\0"
+        for px in range(n):
+            b, g, r, a = row[px * 4:px * 4 + 4]
+            raw += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", n, n, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
 def write_ico(path, shape):
-    images = [image(shape, n) for n in SIZES]
+    images = [png(shape, n) if n >= PNG_FROM else image(shape, n) for n in SIZES]
     out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
     offset = 6 + 16 * len(images)
     for n, data in zip(SIZES, images):
-        out += struct.pack("<BBBBHHII", n % 256, n % 256, 0, 0, 1, 32, len(data), offset)
+        out += struct.pack("<BBBBHHII", n % 256, n % 256, 0, 0, 1, 32, len(data), offset)  # 0 stands for 256
         offset += len(data)
     for data in images:
         out += data
