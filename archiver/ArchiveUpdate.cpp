@@ -126,6 +126,7 @@ WriterOptions WriterOptionsFor(const ZipCommand& command, Progress* progress)
     o.base = LongFolder(base);
     if (command.encrypt) o.encryption = command.aes ? Encryption::Aes256 : Encryption::Traditional;
     o.utf8Names = command.utf8Names;
+    o.check = command.check;
     o.password = command.password;
     o.threads = Threads();
     return o;

@@ -1,6 +1,7 @@
 #include "archiver/ChunkCompressor.h"
 
 #include "archiver/BufferShelf.h"
+#include "archiver/FaultPoints.h"
 #include "archiver/Reason.h"
 #include "archiver/SourceFile.h"
 
@@ -29,15 +30,18 @@ void Drop(std::string& buffer)
 
 } // namespace
 
-ChunkCompressor::ChunkCompressor(int level, const EntryCipher* cipher)
-    : m_deflate(libdeflate_alloc_compressor(level)), m_probe(libdeflate_alloc_compressor(1)), m_cipher(cipher)
+ChunkCompressor::ChunkCompressor(int level, const EntryCipher* cipher, bool check)
+    : m_deflate(libdeflate_alloc_compressor(level)), m_probe(libdeflate_alloc_compressor(1)), m_cipher(cipher),
+      m_check(check)
 {
+    if (check) m_inflate = libdeflate_alloc_decompressor();
 }
 
 ChunkCompressor::~ChunkCompressor()
 {
     libdeflate_free_compressor(m_deflate);
     libdeflate_free_compressor(m_probe);
+    if (m_inflate) libdeflate_free_decompressor(m_inflate);
 }
 
 void ChunkCompressor::Compress(Chunk& chunk)
@@ -72,7 +76,7 @@ bool ChunkCompressor::LooksIncompressible(const std::string& data)
 
 void ChunkCompressor::Deflate(Chunk& chunk)
 {
-    if (!m_deflate || !m_probe) {
+    if (!m_deflate || !m_probe || (m_check && !m_inflate)) {
         chunk.failed = true;  // out of memory
         return;
     }
@@ -87,6 +91,28 @@ void ChunkCompressor::Deflate(Chunk& chunk)
         return;
     }
     chunk.output.assign(m_scratch, 0, size);
-    if (!chunk.last && !m_joiner.MakeOpen(chunk.output, n))
-        chunk.failed = true;
+    if (fault::Hit("piece")) {
+        // As a fault in deflate or in memory would leave it: a stream that
+        // inflates, to the wrong bytes.
+        std::string other = chunk.input;
+        other[n / 2] ^= 0x20;
+        chunk.output.assign(m_scratch, 0, libdeflate_deflate_compress(m_deflate, other.data(), n, &m_scratch[0], n));
+    }
+    if (!chunk.last) {
+        uint32_t inflated = 0;
+        if (!m_joiner.MakeOpen(chunk.output, n, m_check ? &inflated : nullptr)) chunk.failed = true;
+        else if (m_check && inflated != chunk.crc) chunk.mismatch = true;
+    } else if (m_check && !InflatesTo(chunk.output, n, chunk.crc)) {
+        chunk.mismatch = true;
+    }
+}
+
+// The whole stream inflates to exactly size bytes with that CRC. The
+// deflate output has been copied out, so the scratch buffer takes it.
+bool ChunkCompressor::InflatesTo(const std::string& deflated, size_t size, uint32_t crc)
+{
+    size_t in = 0, out = 0;
+    return libdeflate_deflate_decompress_ex(m_inflate, deflated.data(), deflated.size(), &m_scratch[0], size, &in,
+                                            &out) == LIBDEFLATE_SUCCESS &&
+           in == deflated.size() && out == size && libdeflate_crc32(0, m_scratch.data(), size) == crc;
 }

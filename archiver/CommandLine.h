@@ -7,8 +7,9 @@
 // are plain characters everywhere. Options: -q quiet, -r recurse into
 // folders, -S hidden and system files too, -P password (the next word, or the
 // rest of the same word), -A AES-256 instead of the traditional encryption
-// (only with -P; alone it changes nothing), -U names in UTF-8 only; letters
-// may be grouped (-qrS, -qrSAUP pw) or separate.
+// (only with -P; alone it changes nothing), -U names in UTF-8 only, -N no
+// check of what was written; letters may be grouped (-qrS, -qrSAUNP pw) or
+// separate.
 
 #include "archiver/Status.h"
 
@@ -22,6 +23,7 @@ struct ZipCommand {
     bool encrypt = false;
     bool aes = false;
     bool utf8Names = false;
+    bool check = true;               // what was written is checked before it counts
     std::string password;            // ANSI bytes, as typed
     std::string archive;             // ANSI path
     std::string base;                // ANSI folder, "" or ending in a backslash

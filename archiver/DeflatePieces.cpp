@@ -1,5 +1,6 @@
 #include "archiver/DeflatePieces.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -16,7 +17,7 @@ PieceJoiner::~PieceJoiner()
     delete m_stream;
 }
 
-bool PieceJoiner::MakeOpen(std::string& deflated, size_t inputSize)
+bool PieceJoiner::MakeOpen(std::string& deflated, size_t inputSize, uint32_t* inflatedCrc)
 {
     if (!m_ready || deflated.empty() || inflateReset(m_stream) != Z_OK) return false;
     // One byte more than expected, so a stream that inflates too long is caught.
@@ -43,6 +44,7 @@ bool PieceJoiner::MakeOpen(std::string& deflated, size_t inputSize)
     if (s.total_out != inputSize) return false;
     // Only padding may follow the final block.
     if ((end + 7) / 8 != deflated.size()) return false;
+    if (inflatedCrc) *inflatedCrc = libdeflate_crc32(0, m_scratch.data(), inputSize);
 
     deflated[size_t(blockStart / 8)] &= char(~(1u << (blockStart % 8)));
     if (end % 8) deflated.back() &= char((1u << (end % 8)) - 1);

@@ -5,6 +5,7 @@
 // written one after another form a single stream that any reader inflates.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct z_stream_s;
@@ -22,8 +23,10 @@ public:
     PieceJoiner& operator=(const PieceJoiner&) = delete;
 
     // inputSize is what the stream inflates to. False when it is not one
-    // whole stream of that size (the piece must not be used then).
-    bool MakeOpen(std::string& deflated, size_t inputSize);
+    // whole stream of that size (the piece must not be used then). With
+    // inflatedCrc, the CRC of what the stream inflated to comes back there:
+    // the piece is checked against the data read at the cost of a checksum.
+    bool MakeOpen(std::string& deflated, size_t inputSize, uint32_t* inflatedCrc = nullptr);
 
 private:
     z_stream_s* m_stream;

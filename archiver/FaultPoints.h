@@ -10,6 +10,8 @@
 //   rename:n  the n-th move of a finished temporary file onto its archive fails
 //   restore:n the n-th rollback write fails, as a dying disk would
 //   submit:n  handing the n-th batch to the threads runs out of memory
+//   piece:n   the n-th piece deflated comes out wrong: a whole stream, but of
+//             data one byte different from what was read
 // Each fault fires once; several may be given, separated by commas.
 
 #include <cstdint>

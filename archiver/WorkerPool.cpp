@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-WorkerPool::WorkerPool(unsigned threads, int level, const EntryCipher* cipher)
-    : m_count(std::max(1u, threads)), m_level(level), m_cipher(cipher)
+WorkerPool::WorkerPool(unsigned threads, int level, const EntryCipher* cipher, bool check)
+    : m_count(std::max(1u, threads)), m_level(level), m_cipher(cipher), m_check(check)
 {
 }
 
@@ -56,7 +56,7 @@ void WorkerPool::Wait(const Batch& batch)
 
 void WorkerPool::Run(int level)
 {
-    ChunkCompressor compressor(level, m_cipher);
+    ChunkCompressor compressor(level, m_cipher, m_check);
     for (;;) {
         std::shared_ptr<Batch> batch;
         {

@@ -22,8 +22,9 @@ struct Batch {
 
 class WorkerPool {
 public:
-    // cipher (may be null) makes each entry's key material with its first piece.
-    WorkerPool(unsigned threads, int level, const EntryCipher* cipher);
+    // cipher (may be null) makes each entry's key material with its first
+    // piece; with check, each piece deflated is inflated back and compared.
+    WorkerPool(unsigned threads, int level, const EntryCipher* cipher, bool check);
     ~WorkerPool();  // batches not started are dropped; running ones finish first
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -42,6 +43,7 @@ private:
     unsigned m_count;
     int m_level;
     const EntryCipher* m_cipher;
+    bool m_check;
     // Slim locks: under Wine they wait without a round trip to the server.
     SRWLOCK m_lock = SRWLOCK_INIT;
     CONDITION_VARIABLE m_work = CONDITION_VARIABLE_INIT;

@@ -1,5 +1,6 @@
 #include "archiver/ZipWriter.h"
 
+#include "archiver/ArchiveCheck.h"
 #include "archiver/Progress.h"
 #include "archiver/Reason.h"
 #include "archiver/SourceFile.h"
@@ -40,7 +41,7 @@ ZipWriter::ZipWriter(OutputFile& out, const WriterOptions& options)
     : m_out(out), m_options(options),
       m_cipherStatus(MakeEntryCipher(options.encryption, options.password, m_cipher)),
       // A piece retired makes room for the next: a few buffers are enough.
-      m_shelf(4), m_pool(options.threads, options.level, m_cipher.get())
+      m_shelf(4), m_pool(options.threads, options.level, m_cipher.get(), options.check)
 {
 }
 
@@ -194,7 +195,7 @@ Status ZipWriter::WriteOldest()
     bool inlined = false;
     if (!p.batch->submitted && !m_pool.Started()) {
         // Everything fits one small batch: not worth a thread.
-        if (!m_inline) m_inline.reset(new ChunkCompressor(m_options.level, m_cipher.get()));
+        if (!m_inline) m_inline.reset(new ChunkCompressor(m_options.level, m_cipher.get(), m_options.check));
         for (Chunk* chunk : p.batch->chunks) m_inline->Compress(*chunk);
         p.batch->submitted = p.batch->done = inlined = true;
         if (m_open == p.batch) m_open.reset();
@@ -213,6 +214,7 @@ Status ZipWriter::WritePiece(EntryRecord& r, size_t index, Chunk& c)
 {
     if (!c.status) return c.status;
     if (c.failed) return reason::Fail("圧縮に失敗しました", SourcePath(m_options.base, (*m_entries)[index]));
+    if (c.mismatch) return CheckFailed((*m_entries)[index].name, "圧縮したデータを展開すると元のデータと一致しません");
     if (m_cipher) {
         r.flags |= kFlagEncrypted;
         r.aes = m_options.encryption == Encryption::Aes256;

@@ -22,6 +22,7 @@ struct WriterOptions {
     Encryption encryption = Encryption::None;
     std::string password;
     bool utf8Names = false;  // names in UTF-8 only, flagged
+    bool check = true;       // each piece deflated is inflated back and compared with what was read
     int level = 6;
     unsigned threads = 1;
     size_t aheadBytes = 8 * 1024 * 1024;  // input read ahead of the writer, at most

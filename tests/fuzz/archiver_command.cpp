@@ -31,8 +31,8 @@ std::string Quoted(const std::string& word)
 bool Same(const ZipCommand& a, const ZipCommand& b)
 {
     return a.quiet == b.quiet && a.recurse == b.recurse && a.includeHidden == b.includeHidden &&
-           a.encrypt == b.encrypt && a.aes == b.aes && a.utf8Names == b.utf8Names && a.password == b.password &&
-           a.archive == b.archive && a.base == b.base && a.items == b.items;
+           a.encrypt == b.encrypt && a.aes == b.aes && a.utf8Names == b.utf8Names && a.check == b.check &&
+           a.password == b.password && a.archive == b.archive && a.base == b.base && a.items == b.items;
 }
 
 } // namespace
@@ -74,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (command.includeHidden) again += "-S ";
     if (command.aes) again += "-A ";
     if (command.utf8Names) again += "-U ";
+    if (!command.check) again += "-N ";
     if (command.encrypt) again += "-P " + Quoted(command.password) + " ";
     again += Quoted(command.archive);
     if (!command.base.empty()) again += " " + Quoted(command.base);
