@@ -4,9 +4,33 @@
 // file holds compares the archive as read back with what was meant. Every
 // mismatch fails the call with the same opening words, naming the entry.
 
+#include "archiver/EntryRecord.h"
+#include "archiver/OutputFile.h"
+#include "archiver/SourceTree.h"
 #include "archiver/Status.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // "書庫の検査で誤りが見つかりました: entry（detail）"
 Status CheckFailed(const std::wstring& entry, const char* detail);
+
+// What a central directory was written to hold: the old records kept as
+// they were (raw, oldCount of them), then one record for each new entry.
+struct MeantDirectory {
+    uint64_t start = 0;  // where it was written
+    const std::string* oldRecords = nullptr;
+    uint64_t oldCount = 0;
+    const std::vector<EntryRecord>* records = nullptr;
+    const std::vector<SourceEntry>* entries = nullptr;  // the new entries' names, beside records
+    const std::string* comment = nullptr;
+};
+
+// Reads the directory back from the file, its end records found as any
+// reader finds them, and compares it with what was meant: where it starts,
+// the number of entries, the comment, the old records byte for byte, and
+// for each new record its name, offset, sizes, CRC, method and flags as the
+// reader of other programs' archives sees them. Everything must be in the
+// file (flushed, and nothing after the end records).
+Status CheckDirectory(OutputFile& file, const MeantDirectory& meant);

@@ -1,6 +1,7 @@
 #include "archiver/ArchiveUpdate.h"
 
 #include "archiver/AnsiText.h"
+#include "archiver/ArchiveCheck.h"
 #include "archiver/ArchiveIdentity.h"
 #include "archiver/CentralDirectory.h"
 #include "archiver/FaultPoints.h"
@@ -263,6 +264,21 @@ Status RecoverInterrupted(const std::wstring& archivePath, const std::wstring& j
 // Reports that the directory comes next; a stop there still loses nothing.
 Status BeforeDirectory(Progress* progress) { return progress ? progress->Directory() : Status(); }
 
+// The directory written from here on, as the check reads it back.
+MeantDirectory Meant(const OutputFile& file, const std::string& oldRecords, uint64_t oldCount,
+                     const std::vector<EntryRecord>& records, const std::vector<SourceEntry>& entries,
+                     const std::string& comment)
+{
+    MeantDirectory m;
+    m.start = file.Position();
+    m.oldRecords = &oldRecords;
+    m.oldCount = oldCount;
+    m.records = &records;
+    m.entries = &entries;
+    m.comment = &comment;
+    return m;
+}
+
 Status CreateArchive(const std::wstring& archivePath, const ZipCommand& command,
                      const std::vector<SourceEntry>& entries, Progress* progress)
 {
@@ -274,7 +290,10 @@ Status CreateArchive(const std::wstring& archivePath, const ZipCommand& command,
         ZIP_TRY(writer.Add(entries, records));
     }
     ZIP_TRY(BeforeDirectory(progress));
-    ZIP_TRY(WriteCentralDirectory(temp.File(), std::string(), 0, records, std::string()));
+    const std::string none;
+    const MeantDirectory meant = Meant(temp.File(), none, 0, records, entries, none);
+    ZIP_TRY(WriteCentralDirectory(temp.File(), none, 0, records, none));
+    if (command.check) ZIP_TRY(CheckDirectory(temp.File(), meant));
     return temp.MoveTo(archivePath, false);
 }
 
@@ -309,8 +328,11 @@ Status AppendInPlace(OutputFile& archive, const std::wstring& journalPath, const
             s = writer.Add(entries, records);
         }
         if (s) s = BeforeDirectory(progress);
+        const MeantDirectory meant =
+            Meant(archive, directory.records, directory.entries.size(), records, entries, directory.comment);
         if (s) s = WriteCentralDirectory(archive, directory.records, directory.entries.size(), records, directory.comment);
         if (s) s = archive.TruncateHere();
+        if (s && command.check) s = CheckDirectory(archive, meant);
         if (s) s = archive.Sync();
     } catch (const std::bad_alloc&) {
         s = Status::Fail("メモリが足りません");
@@ -365,7 +387,9 @@ Status RewriteArchive(OutputFile& archive, const std::wstring& archivePath, cons
         ZIP_TRY(writer.Add(entries, records));
     }
     ZIP_TRY(BeforeDirectory(progress));
+    const MeantDirectory meant = Meant(out, kept, keptCount, records, entries, directory.comment);
     ZIP_TRY(WriteCentralDirectory(out, kept, keptCount, records, directory.comment));
+    if (command.check) ZIP_TRY(CheckDirectory(out, meant));
     archive.Close();
     return temp.MoveTo(archivePath, true);
 }

@@ -45,6 +45,37 @@ UINT StoredName(const std::string& records, const ExistingEntry& e, const char*&
     return CP_ACP;
 }
 
+// Test builds: record n (from 1) of the directory that starts at start gets
+// another CRC on the disk, as a fault on the way there would leave it.
+Status ChangeRecord(OutputFile& file, uint64_t start, uint64_t n, const std::string& oldRecords,
+                    const std::vector<EntryRecord>& newRecords)
+{
+    std::string record;
+    uint64_t at = start;
+    size_t i = 0;
+    while (i + kCentralSize <= oldRecords.size() && record.empty()) {
+        const char* r = &oldRecords[i];
+        const size_t size = kCentralSize + Get16(r + kCentralNameLen) + Get16(r + kCentralExtraLen) +
+                            Get16(r + kCentralCommentLen);
+        if (--n == 0) record = oldRecords.substr(i, size);
+        else at += size;
+        i += size;
+    }
+    for (const EntryRecord& e : newRecords) {
+        if (!record.empty()) break;
+        std::string r = CentralRecord(e);
+        if (--n == 0) record = r;
+        else at += r.size();
+    }
+    if (record.empty()) return Status();
+    const uint64_t end = file.Position();
+    std::string crc = record.substr(kCentralCrc, 4);
+    for (char& c : crc) c = char(~c);
+    ZIP_TRY(file.Seek(at + kCentralCrc));
+    ZIP_TRY(file.Write(crc));
+    return file.Seek(end);
+}
+
 } // namespace
 
 void CentralDirectory::Name(const ExistingEntry& e, std::wstring& name) const
@@ -109,5 +140,7 @@ Status WriteCentralDirectory(OutputFile& file, const std::string& oldRecords, ui
     Put32(s, start >= kMax32 ? kMax32 : uint32_t(start));
     Put16(s, uint16_t(comment.size()));
     s += comment;
-    return file.Write(s);
+    ZIP_TRY(file.Write(s));
+    if (const uint64_t n = fault::Take("record")) return ChangeRecord(file, start, n, oldRecords, newRecords);
+    return Status();
 }

@@ -57,6 +57,15 @@ bool Hit(const char* point)
     return hit;
 }
 
+uint64_t Take(const char* point)
+{
+    SlimLockGuard lock(g_lock);
+    Fault* f = Find(point);
+    if (!f) return 0;
+    f->fired = true;
+    return f->count;
+}
+
 bool WriteHit(uint64_t bytes)
 {
     Fault* f = Find("write");

@@ -12,6 +12,8 @@
 //   submit:n  handing the n-th batch to the threads runs out of memory
 //   piece:n   the n-th piece deflated comes out wrong: a whole stream, but of
 //             data one byte different from what was read
+//   record:n  the n-th record of the next central directory written has its
+//             CRC changed on the disk right after the directory is written
 // Each fault fires once; several may be given, separated by commas.
 
 #include <cstdint>
@@ -22,10 +24,12 @@ namespace fault {
 void Reset();  // reads the environment again; called at each Zip call
 bool Hit(const char* point);
 bool WriteHit(uint64_t bytes);  // counts bytes written to the archive
+uint64_t Take(const char* point);  // n of point:n, once; 0 when not given
 #else
 inline void Reset() {}
 inline bool Hit(const char*) { return false; }
 inline bool WriteHit(uint64_t) { return false; }
+inline uint64_t Take(const char*) { return 0; }
 #endif
 
 } // namespace fault

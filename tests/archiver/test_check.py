@@ -50,39 +50,55 @@ class CheckCase(ArchiverCase):
             os.unlink(os.path.join(self.out, f))
 
 
+MODES = ["new", "append", "replace"]
+
+
+def every_mode(faults, entry):
+    return {mode: (faults, entry) for mode in MODES}
+
+
 class FaultTest(CheckCase):
-    # (name, faults, item packed, entry the reason and the reader name)
+    # (name, item packed, {mode: (faults, entry the reason and the reader name)})
     CASES = [
-        ("small file deflated whole", "piece:1", "資料/表ソ能.txt", "資料/表ソ能.txt"),
-        ("piece joined to the next", "piece:1", "資料/大きい.txt", "資料/大きい.txt"),
-        ("last piece of a large file", "piece:3", "資料/大きい.txt", "資料/大きい.txt"),
+        ("small file deflated whole", "資料/表ソ能.txt", every_mode("piece:1", "資料/表ソ能.txt")),
+        ("piece joined to the next", "資料/大きい.txt", every_mode("piece:1", "資料/大きい.txt")),
+        ("last piece of a large file", "資料/大きい.txt", every_mode("piece:3", "資料/大きい.txt")),
+        # Records in the order written: the old ones kept (old.txt; 資料/, 資料/大きい.txt, 資料/雑音.bin), then the new.
+        ("central record of the new entry", "資料/表ソ能.txt",
+         {"new": ("record:1", "資料/表ソ能.txt"), "append": ("record:2", "資料/表ソ能.txt"),
+          "replace": ("record:4", "資料/表ソ能.txt")}),
+        ("central record kept from the old archive", "資料/表ソ能.txt",
+         {"append": ("record:1", "old.txt"), "replace": ("record:2", "資料/大きい.txt")}),
     ]
-    MODES = ["new", "append", "replace"]
+
+    def cases(self):
+        for mode in MODES:
+            for name, item, by_mode in self.CASES:
+                if mode in by_mode:
+                    yield name, mode, item, by_mode[mode][0], by_mode[mode][1]
 
     def test_fault_fails_the_call_and_changes_nothing(self):
-        for mode in self.MODES:
-            for name, faults, item, entry in self.CASES:
-                with self.subTest(case=name, mode=mode):
-                    self.prepare(mode)
-                    before = snapshot(self.out)
-                    r = self.pack(item, faults=faults)
-                    self.assertEqual(r.rcs, [1], r.text)
-                    for w in CHECK_WORDS + [entry]:
-                        self.assertIn(w, r.outputs[0])
-                    self.assertEqual(snapshot(self.out), before)
-                    self.clear()
+        for name, mode, item, faults, entry in self.cases():
+            with self.subTest(case=name, mode=mode):
+                self.prepare(mode)
+                before = snapshot(self.out)
+                r = self.pack(item, faults=faults)
+                self.assertEqual(r.rcs, [1], r.text)
+                for w in CHECK_WORDS + [entry]:
+                    self.assertIn(w, r.outputs[0])
+                self.assertEqual(snapshot(self.out), before)
+                self.clear()
 
     def test_without_the_check_the_fault_reaches_the_reader(self):
-        for mode in self.MODES:
-            for name, faults, item, entry in self.CASES:
-                with self.subTest(case=name, mode=mode):
-                    self.prepare(mode)
-                    r = self.pack(item, options=b"-qrSN", faults=faults)
-                    self.assertEqual(r.rcs, [0], r.text)
-                    with zipfile.ZipFile(self.archive) as z:
-                        bad = z.testzip()  # the first entry whose CRC fails, as stored (code page 932)
-                    self.assertEqual(bad and bad.encode("cp437").decode("cp932"), entry)
-                    self.clear()
+        for name, mode, item, faults, entry in self.cases():
+            with self.subTest(case=name, mode=mode):
+                self.prepare(mode)
+                r = self.pack(item, options=b"-qrSN", faults=faults)
+                self.assertEqual(r.rcs, [0], r.text)
+                with zipfile.ZipFile(self.archive) as z:
+                    bad = z.testzip()  # the first entry whose CRC fails, as stored (code page 932)
+                self.assertEqual(bad and bad.encode("cp437").decode("cp932"), entry)
+                self.clear()
 
 
 class SameBytesTest(CheckCase):
