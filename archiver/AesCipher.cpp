@@ -32,10 +32,18 @@ AesCipher::AesCipher(const std::string& password) : m_password(password) {}
 AesCipher::~AesCipher()
 {
     CloseEntry();
+    CloseCheck();
+    if (!m_checkKey.empty()) SecureZeroMemory(&m_checkKey[0], m_checkKey.size());
     if (m_aes) m_cng.CloseAlgorithmProvider(m_aes, 0);
     if (m_hmac) m_cng.CloseAlgorithmProvider(m_hmac, 0);
     // The password stays in memory no longer than needed.
     SecureZeroMemory(&m_password[0], m_password.size());
+}
+
+void AesCipher::CloseCheck()
+{
+    if (m_check) m_cng.DestroyHash(m_check);
+    m_check = nullptr;
 }
 
 void AesCipher::CloseEntry()
@@ -52,7 +60,8 @@ Status AesCipher::Open()
         Failed(m_cng.SetProperty(m_aes, BCRYPT_CHAINING_MODE, reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_ECB)),
                                  sizeof(BCRYPT_CHAIN_MODE_ECB), 0)) ||
         Failed(m_cng.OpenAlgorithmProvider(&m_hmac, BCRYPT_SHA1_ALGORITHM, nullptr, BCRYPT_ALG_HANDLE_HMAC_FLAG)) ||
-        !ObjectLength(m_cng, m_aes, m_keyObject) || !ObjectLength(m_cng, m_hmac, m_hashObject))
+        !ObjectLength(m_cng, m_aes, m_keyObject) || !ObjectLength(m_cng, m_hmac, m_hashObject) ||
+        !ObjectLength(m_cng, m_hmac, m_checkObject))
         return CryptoFail();
     return Status();
 }
@@ -80,6 +89,9 @@ Status AesCipher::Begin(const EntryRecord&, std::string& keys, std::string& head
                                  kKeySize, 0));
     header.assign(keys, 0, kSaltSize);
     header.append(keys, kSaltSize + 2 * kKeySize, kVerifierSize);
+    if (!m_checkKey.empty()) SecureZeroMemory(&m_checkKey[0], m_checkKey.size());
+    m_checkKey = header;
+    m_checkKey.append(keys, kSaltSize + kKeySize, kKeySize);
     SecureZeroMemory(&keys[0], keys.size());
     keys.clear();
     if (!ok) return CryptoFail();
@@ -132,6 +144,37 @@ Status AesCipher::End(std::string& trailer)
     uint8_t mac[20];
     const bool ok = !Failed(m_cng.FinishHash(m_mac, mac, sizeof mac, 0));
     CloseEntry();
+    if (!ok) return CryptoFail();
+    trailer.assign(reinterpret_cast<const char*>(mac), kMacSize);
+    return Status();
+}
+
+Status AesCipher::CheckStart(const std::string& checkKey, std::string& header)
+{
+    CloseCheck();
+    if (checkKey.size() != HeaderSize() + kKeySize) return CryptoFail();
+    std::string key = checkKey.substr(HeaderSize());  // the system wants it writable
+    const bool ok = !Failed(m_cng.CreateHash(m_hmac, &m_check, Bytes(m_checkObject), ULONG(m_checkObject.size()),
+                                             Bytes(key), kKeySize, 0));
+    SecureZeroMemory(&key[0], key.size());
+    if (!ok) return CryptoFail();
+    header.assign(checkKey, 0, HeaderSize());
+    return Status();
+}
+
+Status AesCipher::CheckData(const char* data, size_t size)
+{
+    if (!m_check || (size && Failed(m_cng.HashData(m_check, reinterpret_cast<PUCHAR>(const_cast<char*>(data)),
+                                                    ULONG(size), 0))))
+        return CryptoFail();
+    return Status();
+}
+
+Status AesCipher::CheckEnd(std::string& trailer)
+{
+    uint8_t mac[20];
+    const bool ok = m_check && !Failed(m_cng.FinishHash(m_check, mac, sizeof mac, 0));
+    CloseCheck();
     if (!ok) return CryptoFail();
     trailer.assign(reinterpret_cast<const char*>(mac), kMacSize);
     return Status();

@@ -34,6 +34,13 @@ public:
     size_t HeaderSize() const override { return kSaltSize + kVerifierSize; }
     size_t TrailerSize() const override { return kMacSize; }
 
+    // The entry's salt and verifier, then its HMAC key: the HMAC is made
+    // again over the data read back, apart from the one made while writing.
+    std::string CheckKey() const override { return m_checkKey; }
+    Status CheckStart(const std::string& checkKey, std::string& header) override;
+    Status CheckData(const char* data, size_t size) override;
+    Status CheckEnd(std::string& trailer) override;
+
     static constexpr size_t kSaltSize = 16;
     static constexpr size_t kVerifierSize = 2;
     static constexpr size_t kMacSize = 10;
@@ -44,6 +51,7 @@ public:
 private:
     Status Refill(size_t wanted);
     void CloseEntry();
+    void CloseCheck();
 
     CngFunctions m_cng;  // first, so it outlives the handles below
     std::string m_password;
@@ -51,7 +59,9 @@ private:
     BCRYPT_ALG_HANDLE m_hmac = nullptr;
     BCRYPT_KEY_HANDLE m_key = nullptr;
     BCRYPT_HASH_HANDLE m_mac = nullptr;
-    std::string m_keyObject, m_hashObject;  // memory CNG keeps its state in
+    BCRYPT_HASH_HANDLE m_check = nullptr;
+    std::string m_keyObject, m_hashObject, m_checkObject;  // memory CNG keeps its state in
+    std::string m_checkKey;    // of the entry begun last
     uint8_t m_counter[16] = {};
     std::string m_blocks;      // counter blocks, then their key stream
     size_t m_used = 0;         // key stream bytes already used

@@ -4,9 +4,84 @@
 #include "archiver/Reason.h"
 #include "archiver/ZipFormat.h"
 
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+
 using namespace zipfmt;
 
 namespace {
+
+// Reads the file forward through a window, so that the many small entries
+// that lie together cost one read between them.
+class ForwardReader {
+public:
+    ForwardReader(OutputFile& file, uint64_t limit) : m_file(file), m_limit(limit), m_window(new char[kWindow]) {}
+
+    // size bytes at position (at most kWindow), all before the limit.
+    Status Read(uint64_t position, size_t size, const char*& data)
+    {
+        if (size > kWindow || position > m_limit || size > m_limit - position)
+            return Status::Fail("書いた項目が書庫の範囲を越えています");
+        if (position < m_start || position + size > m_start + m_size) {
+            m_start = position;
+            m_size = size_t(std::min<uint64_t>(kWindow, m_limit - position));
+            ZIP_TRY(m_file.ReadAt(position, m_window.get(), m_size));
+        }
+        data = m_window.get() + (position - m_start);
+        return Status();
+    }
+
+    static constexpr size_t kWindow = 1024 * 1024;
+
+private:
+    OutputFile& m_file;
+    uint64_t m_limit;
+    uint64_t m_start = 0;
+    size_t m_size = 0;
+    std::unique_ptr<char[]> m_window;
+};
+
+// Where one entry's stored data begins, from its local header as written.
+Status DataStart(ForwardReader& reader, const EntryRecord& r, uint64_t& start)
+{
+    const char* header = nullptr;
+    ZIP_TRY(reader.Read(r.offset, kLocalSize, header));
+    if (Get32(header) != kLocalSig) return Status::Fail("書いた項目の位置に見出しがありません");
+    start = r.offset + kLocalSize + Get16(header + kLocalNameLen) + Get16(header + kLocalExtraLen);
+    return Status();
+}
+
+// The data as written against the code the cipher makes of it again; on
+// failure, what is wrong.
+Status Authenticate(ForwardReader& reader, EntryCipher& cipher, const AuthenticatedEntry& e)
+{
+    const EntryRecord& r = *e.record;
+    uint64_t at = 0;
+    std::string header, trailer;
+    const char* bytes = nullptr;
+    ZIP_TRY(DataStart(reader, r, at));
+    ZIP_TRY(cipher.CheckStart(e.key, header));
+    const uint64_t overhead = header.size() + cipher.TrailerSize();
+    if (r.compressedSize < overhead) return Status::Fail("書いた項目が暗号化の見出しより短くなっています");
+    ZIP_TRY(reader.Read(at, header.size(), bytes));
+    if (header.compare(0, header.size(), bytes, header.size()) != 0)
+        return Status::Fail("読み返した AES の見出しが書いたものと違います");
+    at += header.size();
+    for (uint64_t left = r.compressedSize - overhead; left > 0;) {
+        const size_t n = size_t(std::min<uint64_t>(left, ForwardReader::kWindow));
+        ZIP_TRY(reader.Read(at, n, bytes));
+        ZIP_TRY(cipher.CheckData(bytes, n));
+        at += n;
+        left -= n;
+    }
+    ZIP_TRY(cipher.CheckEnd(trailer));
+    ZIP_TRY(reader.Read(at, trailer.size(), bytes));
+    if (trailer.compare(0, trailer.size(), bytes, trailer.size()) != 0)
+        return Status::Fail("AES の認証コードが読み返したデータと一致しません");
+    return Status();
+}
 
 // What differs between a new record as read and the entry it was meant for.
 const char* Difference(const CentralFields& f, const EntryRecord& r)
@@ -58,4 +133,22 @@ Status CheckDirectory(OutputFile& file, const MeantDirectory& meant)
         if (difference) return CheckFailed((*meant.entries)[i].name, difference);
     }
     return Status();
+}
+
+Status CheckAuthentication(OutputFile& file, EntryCipher& cipher, std::vector<AuthenticatedEntry>& entries)
+{
+    const uint64_t end = file.Position();
+    ForwardReader reader(file, end);
+    Status s;
+    for (const AuthenticatedEntry& e : entries) {
+        const Status one = Authenticate(reader, cipher, e);
+        if (!one) {
+            s = CheckFailed(*e.name, one.Message().c_str());
+            break;
+        }
+    }
+    for (AuthenticatedEntry& e : entries)
+        if (!e.key.empty()) SecureZeroMemory(&e.key[0], e.key.size());
+    if (!s) return s;
+    return file.Seek(end);
 }

@@ -4,6 +4,7 @@
 // file holds compares the archive as read back with what was meant. Every
 // mismatch fails the call with the same opening words, naming the entry.
 
+#include "archiver/EntryCipher.h"
 #include "archiver/EntryRecord.h"
 #include "archiver/OutputFile.h"
 #include "archiver/SourceTree.h"
@@ -34,3 +35,16 @@ struct MeantDirectory {
 // reader of other programs' archives sees them. Everything must be in the
 // file (flushed, and nothing after the end records).
 Status CheckDirectory(OutputFile& file, const MeantDirectory& meant);
+
+// An entry whose form authenticates its data, as it was written.
+struct AuthenticatedEntry {
+    const EntryRecord* record;
+    const std::wstring* name;
+    std::string key;  // EntryCipher::CheckKey, wiped by the check
+};
+
+// Reads each entry back from the file (local header, cipher header, data,
+// trailer) and has the cipher make its authentication code again over the
+// data as written: the header must be the one given and the trailer written
+// must be that code. Leaves the file's position where it was.
+Status CheckAuthentication(OutputFile& file, EntryCipher& cipher, std::vector<AuthenticatedEntry>& entries);

@@ -21,3 +21,7 @@ Status MakeEntryCipher(Encryption form, const std::string& password, std::unique
     }
     return Status();
 }
+
+Status EntryCipher::CheckStart(const std::string&, std::string&) { return Status::Fail("検査の鍵がありません"); }
+Status EntryCipher::CheckData(const char*, size_t) { return Status::Fail("検査の鍵がありません"); }
+Status EntryCipher::CheckEnd(std::string&) { return Status::Fail("検査の鍵がありません"); }

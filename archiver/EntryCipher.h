@@ -31,6 +31,16 @@ public:
     virtual size_t HeaderSize() const = 0;
     virtual size_t TrailerSize() const = 0;
     size_t Overhead() const { return HeaderSize() + TrailerSize(); }
+
+    // Checking an entry once written, for a form whose trailer authenticates
+    // the data: what the entry begun last needs for it ("" when the form
+    // keeps nothing: its data is checked by the CRC alone).
+    virtual std::string CheckKey() const { return std::string(); }
+    // With a CheckKey: the header the entry was given, then the data as
+    // written, in order, then the trailer it must end with.
+    virtual Status CheckStart(const std::string& checkKey, std::string& header);
+    virtual Status CheckData(const char* data, size_t size);
+    virtual Status CheckEnd(std::string& trailer);
 };
 
 enum class Encryption { None, Traditional, Aes256 };

@@ -12,6 +12,8 @@
 //   submit:n  handing the n-th batch to the threads runs out of memory
 //   piece:n   the n-th piece deflated comes out wrong: a whole stream, but of
 //             data one byte different from what was read
+//   data:n    the n-th block of entry data handed to the archive has a byte
+//             changed after encryption, as a memory fault would
 //   record:n  the n-th record of the next central directory written has its
 //             CRC changed on the disk right after the directory is written
 // Each fault fires once; several may be given, separated by commas.

@@ -1,6 +1,6 @@
 #include "archiver/ZipWriter.h"
 
-#include "archiver/ArchiveCheck.h"
+#include "archiver/FaultPoints.h"
 #include "archiver/Progress.h"
 #include "archiver/Reason.h"
 #include "archiver/SourceFile.h"
@@ -45,6 +45,12 @@ ZipWriter::ZipWriter(OutputFile& out, const WriterOptions& options)
 {
 }
 
+ZipWriter::~ZipWriter()
+{
+    for (AuthenticatedEntry& e : m_authenticated)
+        if (!e.key.empty()) SecureZeroMemory(&e.key[0], e.key.size());
+}
+
 std::unique_ptr<Chunk> ZipWriter::NewChunk(size_t size)
 {
     std::unique_ptr<Chunk> chunk(new Chunk());
@@ -76,7 +82,8 @@ Status ZipWriter::Add(const std::vector<SourceEntry>& entries, std::vector<Entry
         }
     }
     while (!m_pending.empty()) ZIP_TRY(WriteOldest());
-    return Status();
+    if (m_authenticated.empty()) return Status();
+    return CheckAuthentication(m_out, *m_cipher, m_authenticated);
 }
 
 Status ZipWriter::ReadFile(size_t index, const SourceEntry& source)
@@ -148,13 +155,28 @@ Status ZipWriter::StartEntry(EntryRecord& r, std::string& keys)
         ZIP_TRY(m_cipher->Begin(r, keys, header));
         ZIP_TRY(m_out.Write(header));
         m_current.compressed = header.size();
+        if (m_options.check) ZIP_TRY(KeepCheckKey(r));
     }
+    return Status();
+}
+
+Status ZipWriter::KeepCheckKey(const EntryRecord& r)
+{
+    std::string key = m_cipher->CheckKey();
+    if (key.empty()) return Status();
+    const size_t index = size_t(&r - &(*m_records)[0]);
+    const std::wstring& name = (*m_entries)[index - (m_records->size() - m_entries->size())].name;
+    // An entry written again (stored after all) is checked with its new keys.
+    if (m_authenticated.empty() || m_authenticated.back().record != &r) m_authenticated.push_back({&r, &name, ""});
+    m_authenticated.back().key.swap(key);
+    if (!key.empty()) SecureZeroMemory(&key[0], key.size());
     return Status();
 }
 
 Status ZipWriter::WriteData(std::string& data)
 {
     if (m_cipher) ZIP_TRY(m_cipher->Encrypt(&data[0], data.size()));
+    if (!data.empty() && fault::Hit("data")) data[data.size() / 2] ^= 0x01;
     m_current.compressed += data.size();
     return m_out.Write(data);
 }

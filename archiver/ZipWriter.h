@@ -4,6 +4,7 @@
 // taken in order, encrypted and written. Records what the central directory
 // needs. Memory stays bounded whatever the file sizes.
 
+#include "archiver/ArchiveCheck.h"
 #include "archiver/BufferShelf.h"
 #include "archiver/EntryCipher.h"
 #include "archiver/EntryRecord.h"
@@ -22,7 +23,9 @@ struct WriterOptions {
     Encryption encryption = Encryption::None;
     std::string password;
     bool utf8Names = false;  // names in UTF-8 only, flagged
-    bool check = true;       // each piece deflated is inflated back and compared with what was read
+    // Each piece deflated is inflated back and compared with what was read;
+    // AES entries are read back once written and their HMAC made again.
+    bool check = true;
     int level = 6;
     unsigned threads = 1;
     size_t aheadBytes = 8 * 1024 * 1024;  // input read ahead of the writer, at most
@@ -33,6 +36,7 @@ struct WriterOptions {
 class ZipWriter {
 public:
     ZipWriter(OutputFile& out, const WriterOptions& options);
+    ~ZipWriter();  // wipes the check's keys of a call that failed before its check
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
 
@@ -58,6 +62,7 @@ private:
     Status WritePiece(EntryRecord& r, size_t index, Chunk& c);
     std::unique_ptr<Chunk> NewChunk(size_t size);
     Status StartEntry(EntryRecord& r, std::string& keys);
+    Status KeepCheckKey(const EntryRecord& r);
     Status WriteData(std::string& data);
     Status FinishEntry(EntryRecord& r);
     Status RewriteStored(EntryRecord& r, const SourceEntry& source);
@@ -70,6 +75,7 @@ private:
     std::unique_ptr<EntryCipher> m_cipher;  // before the pool, whose threads use it
     Status m_cipherStatus;
     Current m_current;
+    std::vector<AuthenticatedEntry> m_authenticated;  // with the check, as they were written
     size_t m_ahead = 0;
     std::shared_ptr<Batch> m_open;  // filling up, not yet handed to the pool
     std::unique_ptr<ChunkCompressor> m_inline;  // for a last small batch when no thread runs

@@ -4,10 +4,10 @@ folder as it was; the same fault with the check turned off (-N) gives an
 archive that readers reject, which shows the check is what catches it."""
 
 import os
+import subprocess
 import sys
 import unittest
 import zipfile
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ziptest import ArchiverCase, command, read_all, run_zip, snapshot
@@ -22,6 +22,21 @@ FILES = {
     "old.txt": b"old entry " * 3000,
 }
 CHECK_WORDS = ["検査"]
+PASSWORD = "秘密pw"  # AES takes its UTF-8 bytes
+
+
+def seven_zip_errors(archive, password=None):
+    """(passed, what 7z t printed)."""
+    p = subprocess.run(["7z", "t", "-p" + (password or ""), archive], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                       env=dict(os.environ, LC_ALL="C.UTF-8"))
+    text = p.stdout.decode("utf-8", "replace")
+    return p.returncode == 0 and "Everything is Ok" in text, text
+
+
+def bsdtar_extracts(archive, password):
+    p = subprocess.run(["bsdtar", "--passphrase", password, "-xOf", archive], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+    return p.returncode == 0
 
 
 class CheckCase(ArchiverCase):
@@ -34,9 +49,10 @@ class CheckCase(ArchiverCase):
         os.makedirs(self.out)
         self.archive = os.path.join(self.out, "s.zip")
 
-    def pack(self, item, options=b"-qrS", faults=None):
+    def pack(self, item, options=b"-qrS", faults=None, password=None):
         # One thread, so that "the n-th piece" is the same piece every run.
-        return run_zip(command(self.archive, self.base, item, options), faults=faults, threads=1)
+        pw = password.encode("cp932") if password else None
+        return run_zip(command(self.archive, self.base, item, options, pw), faults=faults, threads=1)
 
     def prepare(self, mode):
         """The archive before the call: none, or one the call adds to or replaces in."""
@@ -58,31 +74,34 @@ def every_mode(faults, entry):
 
 
 class FaultTest(CheckCase):
-    # (name, item packed, {mode: (faults, entry the reason and the reader name)})
+    # (name, item packed, password for AES or None, {mode: (faults, entry the reason and the readers name)})
     CASES = [
-        ("small file deflated whole", "資料/表ソ能.txt", every_mode("piece:1", "資料/表ソ能.txt")),
-        ("piece joined to the next", "資料/大きい.txt", every_mode("piece:1", "資料/大きい.txt")),
-        ("last piece of a large file", "資料/大きい.txt", every_mode("piece:3", "資料/大きい.txt")),
+        ("small file deflated whole", "資料/表ソ能.txt", None, every_mode("piece:1", "資料/表ソ能.txt")),
+        ("piece joined to the next", "資料/大きい.txt", None, every_mode("piece:1", "資料/大きい.txt")),
+        ("last piece of a large file", "資料/大きい.txt", None, every_mode("piece:3", "資料/大きい.txt")),
         # Records in the order written: the old ones kept (old.txt; 資料/, 資料/大きい.txt, 資料/雑音.bin), then the new.
-        ("central record of the new entry", "資料/表ソ能.txt",
+        ("central record of the new entry", "資料/表ソ能.txt", None,
          {"new": ("record:1", "資料/表ソ能.txt"), "append": ("record:2", "資料/表ソ能.txt"),
           "replace": ("record:4", "資料/表ソ能.txt")}),
-        ("central record kept from the old archive", "資料/表ソ能.txt",
+        ("central record kept from the old archive", "資料/表ソ能.txt", None,
          {"append": ("record:1", "old.txt"), "replace": ("record:2", "資料/大きい.txt")}),
+        # AES data changed after it was encrypted (and authenticated): in a small file, in a large one's second piece.
+        ("AES data of a small file", "資料/表ソ能.txt", PASSWORD, every_mode("data:1", "資料/表ソ能.txt")),
+        ("AES data of a large file", "資料/大きい.txt", PASSWORD, every_mode("data:2", "資料/大きい.txt")),
     ]
 
     def cases(self):
         for mode in MODES:
-            for name, item, by_mode in self.CASES:
+            for name, item, password, by_mode in self.CASES:
                 if mode in by_mode:
-                    yield name, mode, item, by_mode[mode][0], by_mode[mode][1]
+                    yield name, mode, item, password, by_mode[mode][0], by_mode[mode][1]
 
     def test_fault_fails_the_call_and_changes_nothing(self):
-        for name, mode, item, faults, entry in self.cases():
+        for name, mode, item, password, faults, entry in self.cases():
             with self.subTest(case=name, mode=mode):
                 self.prepare(mode)
                 before = snapshot(self.out)
-                r = self.pack(item, faults=faults)
+                r = self.pack(item, options=b"-qrSA" if password else b"-qrS", faults=faults, password=password)
                 self.assertEqual(r.rcs, [1], r.text)
                 for w in CHECK_WORDS + [entry]:
                     self.assertIn(w, r.outputs[0])
@@ -90,14 +109,20 @@ class FaultTest(CheckCase):
                 self.clear()
 
     def test_without_the_check_the_fault_reaches_the_reader(self):
-        for name, mode, item, faults, entry in self.cases():
+        for name, mode, item, password, faults, entry in self.cases():
             with self.subTest(case=name, mode=mode):
                 self.prepare(mode)
-                r = self.pack(item, options=b"-qrSN", faults=faults)
+                r = self.pack(item, options=b"-qrSAN" if password else b"-qrSN", faults=faults, password=password)
                 self.assertEqual(r.rcs, [0], r.text)
-                with zipfile.ZipFile(self.archive) as z:
-                    bad = z.testzip()  # the first entry whose CRC fails, as stored (code page 932)
-                self.assertEqual(bad and bad.encode("cp437").decode("cp932"), entry)
+                ok, text = seven_zip_errors(self.archive, password)
+                self.assertFalse(ok, text)
+                if password:  # the authentication code fails, for this entry
+                    self.assertIn(entry, "\n".join(l for l in text.splitlines() if "ERROR" in l), text)
+                    self.assertFalse(bsdtar_extracts(self.archive, password))
+                else:
+                    with zipfile.ZipFile(self.archive) as z:
+                        bad = z.testzip()  # the first entry whose CRC fails, as stored (code page 932)
+                    self.assertEqual(bad and bad.encode("cp437").decode("cp932"), entry)
                 self.clear()
 
 
