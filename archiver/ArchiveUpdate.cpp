@@ -475,6 +475,7 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* 
     WalkOptions walk;
     walk.recurse = command.recurse;
     walk.includeHidden = command.includeHidden;
+    walk.skipLeftovers = command.skipLeftovers;
     walk.skipPath = archivePath;
     walk.threads = Threads();
     std::vector<SourceEntry> found;

@@ -64,6 +64,7 @@ Status ParseCommand(const char* line, ZipCommand& command)
             else if (c == 'A') command.aes = true;
             else if (c == 'U') command.utf8Names = true;
             else if (c == 'N') command.check = false;
+            else if (c == 'L') command.skipLeftovers = true;
             else if (c == 'P') {
                 command.encrypt = true;
                 if (k + 1 < w.text.size()) {

@@ -8,8 +8,8 @@
 // folders, -S hidden and system files too, -P password (the next word, or the
 // rest of the same word), -A AES-256 instead of the traditional encryption
 // (only with -P; alone it changes nothing), -U names in UTF-8 only, -N no
-// check of what was written; letters may be grouped (-qrS, -qrSAUNP pw) or
-// separate.
+// check of what was written, -L system leftovers inside folders left out;
+// letters may be grouped (-qrS, -qrSAUNLP pw) or separate.
 
 #include "archiver/Status.h"
 
@@ -24,6 +24,7 @@ struct ZipCommand {
     bool aes = false;
     bool utf8Names = false;
     bool check = true;               // what was written is checked before it counts
+    bool skipLeftovers = false;      // Thumbs.db, desktop.ini, .DS_Store, __MACOSX, ~$* inside folders
     std::string password;            // ANSI bytes, as typed
     std::string archive;             // ANSI path
     std::string base;                // ANSI folder, "" or ending in a backslash

@@ -42,7 +42,12 @@ private:
     {
         const DWORD a = l.attributes;
         return (a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT) &&
-               (m_options.includeHidden || !IsHidden(a));
+               (m_options.includeHidden || !IsHidden(a)) && !LeftOut(l);
+    }
+
+    bool LeftOut(const Listed& l) const
+    {
+        return m_options.skipLeftovers && IsSystemLeftover(l.name, (l.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
     }
 
     void AddFolderEntry(const std::wstring& name, DWORD attributes, FILETIME modified)
@@ -62,7 +67,7 @@ private:
         size_t next = 0;
         for (const Listed& l : folder.listed) {
             const DWORD a = l.attributes;
-            if (IsHidden(a) && !m_options.includeHidden) continue;
+            if ((IsHidden(a) && !m_options.includeHidden) || LeftOut(l)) continue;
             const std::wstring childName = name + L"/" + l.name;
             if (!(a & FILE_ATTRIBUTE_DIRECTORY)) {
                 AddFile(folder.path + L"\\" + l.name, childName, a, l.modified, l.size);
@@ -84,6 +89,13 @@ private:
 bool SameName(const std::wstring& a, const std::wstring& b)
 {
     return CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+bool IsSystemLeftover(const std::wstring& name, bool folder)
+{
+    if (folder) return SameName(name, L"__MACOSX");
+    return SameName(name, L"Thumbs.db") || SameName(name, L"desktop.ini") || SameName(name, L".DS_Store") ||
+           name.compare(0, 2, L"~$") == 0;
 }
 
 void MakeNameKey(std::wstring& key)

@@ -1,7 +1,8 @@
 #pragma once
 // Walks the items to pack: each item relative to the base folder, folders
 // recursed on request, in a stable order (a folder before what it holds,
-// names sorted), hidden and system files skipped unless asked for.
+// names sorted), hidden and system files skipped unless asked for, and on
+// request what systems leave behind in folders (see IsSystemLeftover).
 
 #include "archiver/Status.h"
 
@@ -22,6 +23,7 @@ struct SourceEntry {
 struct WalkOptions {
     bool recurse = false;
     bool includeHidden = false;
+    bool skipLeftovers = false;  // inside folders only: an item named itself is packed
     std::wstring skipPath;  // full path never packed (the archive itself)
     unsigned threads = 1;   // listing folders
 };
@@ -30,6 +32,11 @@ struct WalkOptions {
 // place outside the base, or a folder cannot be listed.
 Status CollectEntries(const std::wstring& base, const std::wstring& item, const WalkOptions& options,
                       std::vector<SourceEntry>& entries);
+
+// What a system leaves in folders without the user making it: Explorer's
+// Thumbs.db and desktop.ini, the Mac's .DS_Store and __MACOSX folder, Office's
+// lock files ~$*. Names compared without case, as Windows compares them.
+bool IsSystemLeftover(const std::wstring& name, bool folder);
 
 // Full path in the form the file functions take at any length.
 std::wstring LongPath(const std::wstring& path);

@@ -23,7 +23,7 @@ void Report(char* output, DWORD size, const std::string& text)
     output[clipped.size()] = '\0';
 }
 
-constexpr int kVersion = 111;  // 1.10: -A (AES-256) and -U (UTF-8 names); 1.11: -N (no check)
+constexpr int kVersion = 112;  // 1.10: -A (AES-256) and -U (UTF-8 names); 1.11: -N (no check); 1.12: -L (leftovers)
 
 // Both packing entry points: nothing thrown leaves the library, not even
 // from writing the reason out.

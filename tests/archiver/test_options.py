@@ -1,6 +1,7 @@
-"""zip32j.dll switches of our own: -A (AES-256, AE-2 form) and -U (names in
-UTF-8 only). Archives are read back by 7z, bsdtar and Python's zipfile; the
-key derivation and authentication code are checked with hashlib and hmac."""
+"""zip32j.dll switches of our own: -A (AES-256, AE-2 form), -U (names in
+UTF-8 only) and -L (system leftovers left out). Archives are read back by 7z,
+bsdtar and Python's zipfile; the key derivation and authentication code are
+checked with hashlib and hmac."""
 
 import hashlib
 import hmac
@@ -11,7 +12,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ziptest import ArchiverCase, command, extras, read_all, run_program, run_zip, stored_name
+from ziptest import ArchiverCase, bsdtar_names, command, extras, quoted, read_all, run_program, run_zip, stored_name, win
 
 PIECE = 1024 * 1024  # the archiver's piece size
 TEXT = b"".join(b"line %d of the sample text\r\n" % i for i in range(2000))
@@ -271,6 +272,58 @@ class Utf8NamesTest(ArchiverCase):
             self.assertEqual(len(infos), len(NAMES) + 2)
             self.assertEqual(z.read("名前/表ソ能.txt"), b"new")
             self.assertTrue(all(i.flag_bits & 0x800 for i in infos if not i.filename.isascii()))
+
+
+# A tree with what systems leave behind, at every depth and in every case,
+# beside names that only look like it.
+LEFTOVERS = ["荷物/Thumbs.db", "荷物/desktop.ini", "荷物/.DS_Store", "荷物/~$報告.docx",
+             "荷物/深い/階層/THUMBS.DB", "荷物/深い/階層/Desktop.INI", "荷物/深い/.ds_store", "荷物/深い/階層/~$表.xlsx",
+             "荷物/__MACOSX/", "荷物/__MACOSX/._a.txt", "荷物/__MACOSX/中/x.txt", "荷物/__MACOSX/中/",
+             "荷物/深い/__macosx/", "荷物/深い/__macosx/._b.txt"]
+KEPT = ["荷物/", "荷物/a.txt", "荷物/深い/", "荷物/深い/階層/", "荷物/深い/階層/b.txt",
+        "荷物/Thumbs.db.txt", "荷物/my~$file.txt", "荷物/深い/階層/__MACOSX", "荷物/$~x.txt"]
+
+
+class LeftoversTest(ArchiverCase):
+    def setUp(self):
+        super().setUp()
+        self.base = self.path("src")
+        for name in LEFTOVERS + KEPT:
+            if name.endswith("/"):
+                os.makedirs(self.path("src", name), exist_ok=True)
+            else:
+                self.write(os.path.join("src", name), name.encode("utf-8"))
+
+    def names_7z(self, archive):
+        p = subprocess.run(["7z", "l", "-slt", archive], stdout=subprocess.PIPE, env=dict(os.environ, LC_ALL="C.UTF-8"))
+        return {l[7:] for l in p.stdout.decode("utf-8").splitlines() if l.startswith("Path = ")} - {archive}
+
+    def test_left_out_at_every_depth_only_when_asked(self):
+        cases = [
+            # (name, options, items, entries expected)
+            ("off by default", b"-qrS", ["荷物"], LEFTOVERS + KEPT),
+            ("left out at every depth", b"-qrSL", ["荷物"], KEPT),
+            ("grouped with others, hidden ones too", b"-qrLS", ["荷物"], KEPT),
+            ("an item that is itself one is packed", b"-qrSL", ["荷物/Thumbs.db", "荷物/~$報告.docx", "荷物/__MACOSX"],
+             ["荷物/Thumbs.db", "荷物/~$報告.docx", "荷物/__MACOSX/", "荷物/__MACOSX/._a.txt", "荷物/__MACOSX/中/",
+              "荷物/__MACOSX/中/x.txt"]),
+        ]
+        for name, options, items, expected in cases:
+            with self.subTest(case=name):
+                archive = self.path("l.zip")
+                line = b" ".join([options, quoted(win(archive)), quoted(win(self.base) + b"\\")] +
+                                 [quoted(i.encode("cp932")) for i in items])
+                r = run_zip(line)
+                self.assertEqual(r.rcs, [0], r.text)
+                got = read_all(archive)
+                self.assertEqual(set(got), set(expected))
+                for entry, data in got.items():
+                    if data is not None:
+                        self.assertEqual(data, entry.encode("utf-8"))
+                flat = {e.rstrip("/") for e in expected}
+                self.assertEqual(self.names_7z(archive), flat)
+                self.assertEqual({n.rstrip("/") for n in bsdtar_names(archive)}, flat)
+                os.unlink(archive)
 
 
 if __name__ == "__main__":

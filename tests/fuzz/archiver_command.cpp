@@ -32,7 +32,8 @@ bool Same(const ZipCommand& a, const ZipCommand& b)
 {
     return a.quiet == b.quiet && a.recurse == b.recurse && a.includeHidden == b.includeHidden &&
            a.encrypt == b.encrypt && a.aes == b.aes && a.utf8Names == b.utf8Names && a.check == b.check &&
-           a.password == b.password && a.archive == b.archive && a.base == b.base && a.items == b.items;
+           a.skipLeftovers == b.skipLeftovers && a.password == b.password && a.archive == b.archive &&
+           a.base == b.base && a.items == b.items;
 }
 
 } // namespace
@@ -75,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (command.aes) again += "-A ";
     if (command.utf8Names) again += "-U ";
     if (!command.check) again += "-N ";
+    if (command.skipLeftovers) again += "-L ";
     if (command.encrypt) again += "-P " + Quoted(command.password) + " ";
     again += Quoted(command.archive);
     if (!command.base.empty()) again += " " + Quoted(command.base);
