@@ -2,6 +2,7 @@
 
 #include "framework/Boundary.h"
 #include "framework/CWinApp.h"
+#include "framework/Dpi.h"
 
 namespace {
 // One filter per thread, set by the outermost modal dialog, so a message
@@ -42,6 +43,14 @@ INT_PTR CALLBACK CDialog::DlgProc(HWND hwnd, UINT msg, WPARAM, LPARAM lParam)
     if (!dlg->Attach(hwnd, true)) return TRUE;
     bool done = false;
     const BOOL result = fw::Guarded<BOOL>(TRUE, ::GetWindow(hwnd, GW_OWNER), true, [&] {
+        // Before anything moves; a dialog made at another DPI than its
+        // monitor's (Windows 8.1 makes every one at the system's) is laid
+        // out for its monitor before it sets itself up.
+        if (dlg->m_layout.Capture(hwnd, AfxGetResourceHandle(), dlg->m_nIDTemplate)) {
+            fw::KeepDialogDpiLayout(hwnd);
+            const UINT dpi = fw::WindowDpi(hwnd);
+            if (dpi != dlg->m_layout.Dpi()) dlg->m_layout.Apply(dpi, nullptr);
+        }
         const BOOL r = dlg->OnInitDialog();
         done = true;
         return r;
@@ -82,12 +91,55 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::OnHelpInfo() { WinHelp(0, HELP_CONTEXT); }
 
+CDialog::~CDialog()
+{
+    for (HICON icon : m_icons) {
+        if (icon) ::DestroyIcon(icon);
+    }
+}
+
+UINT CDialog::Dpi() const { return m_layout.Dpi() ? m_layout.Dpi() : fw::WindowDpi(m_hWnd); }
+
+void CDialog::SetWindowIcons(UINT id)
+{
+    m_iconId = id;
+    LoadWindowIcons();
+}
+
+void CDialog::LoadWindowIcons()
+{
+    if (!m_iconId) return;
+    const int metric[2] = {SM_CXICON, SM_CXSMICON};
+    for (int i = 0; i < 2; ++i) {
+        HICON icon = fw::LoadIconOfSize(AfxGetResourceHandle(), m_iconId, fw::MetricForDpi(metric[i], Dpi()));
+        if (!icon) continue;
+        SetIcon(icon, i == 0);
+        if (m_icons[i]) ::DestroyIcon(m_icons[i]);
+        m_icons[i] = icon;
+    }
+}
+
+LRESULT CDialog::OnDpiChanged(WPARAM dpi, LPARAM suggested)
+{
+    const RECT* rect = reinterpret_cast<const RECT*>(suggested);
+    if (m_layout.Dpi()) {
+        m_layout.Apply(HIWORD(dpi), rect);
+    } else if (rect) {
+        SetWindowPos(nullptr, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    LoadWindowIcons();
+    OnDpiLayout(HIWORD(dpi));
+    return 0;
+}
+
 const MsgMap* CDialog::GetMessageMap() const
 {
     static const MsgMapEntry entries[] = {
         {WM_COMMAND, IDOK, BN_CLICKED, fw::Handler<&CDialog::OnOK>},
         {WM_COMMAND, IDCANCEL, BN_CLICKED, fw::Handler<&CDialog::OnCancel>},
         {WM_HELP, 0, 0, fw::Handler<&CDialog::OnHelpInfo>},
+        {WM_DPICHANGED, 0, 0, fw::Handler<&CDialog::OnDpiChanged>},
         {},
     };
     static const MsgMap map{CWnd::GetMessageMap(), entries};

@@ -11,13 +11,19 @@ BOOL CFont::CreateFontIndirect(const LOGFONTA* logFont)
 
 BOOL CFont::CreatePointFont(int pointSize, const char* face, HDC hdc)
 {
+    HDC dc = hdc ? hdc : ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(dc, LOGPIXELSY);
+    if (!hdc) ::ReleaseDC(nullptr, dc);
+    return CreatePointFontForDpi(pointSize, face, static_cast<UINT>(dpi));
+}
+
+BOOL CFont::CreatePointFontForDpi(int pointSize, const char* face, UINT dpi)
+{
     LOGFONTA lf{};
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfWeight = FW_NORMAL;
     if (face) lstrcpynA(lf.lfFaceName, face, LF_FACESIZE);
-    HDC dc = hdc ? hdc : ::GetDC(nullptr);
-    lf.lfHeight = -::MulDiv(pointSize, ::GetDeviceCaps(dc, LOGPIXELSY), 720);
-    if (!hdc) ::ReleaseDC(nullptr, dc);
+    lf.lfHeight = -::MulDiv(pointSize, static_cast<int>(dpi), 720);
     return CreateFontIndirect(&lf);
 }
 

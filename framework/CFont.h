@@ -17,6 +17,8 @@ public:
     // A font of face, pointSize tenths of a point high at the screen's
     // resolution (hdc null) or at hdc's; normal weight, default charset.
     BOOL CreatePointFont(int pointSize, const char* face, HDC hdc = nullptr);
+    // The same at dpi, for a window drawn at a DPI of its own.
+    BOOL CreatePointFontForDpi(int pointSize, const char* face, UINT dpi);
     BOOL GetLogFont(LOGFONTA* logFont) const;
     BOOL DeleteObject();
 

@@ -23,10 +23,12 @@ protected:
     HBRUSH CtlColor(WPARAM hdc, LPARAM);
     BOOL OnSetCursor(WPARAM, LPARAM);
     void OnLButtonDown(WPARAM, LPARAM);
+    void OnSetFont(WPARAM font, LPARAM);
 
     HBRUSH m_brush;    // button-face colour taken at construction
     CFont m_font;      // underlined copy of the control's font, made on first paint
-                       // and then the control's font too
+                       // and then the control's font too; made again after the
+                       // control is given another (a new DPI)
     HCURSOR m_hCursor;
     CString m_target;
 };

@@ -83,8 +83,7 @@ BOOL CCmdDlg::OnInitDialog()
     for (const CString& entry : LoadHistory(HistoryFilePath())) m_comboPass.AddString(entry);
 
     if (m_bSingles) ::EnableWindow(GetDlgItem(IDC_CMD_FILENAME), FALSE);
-    SetIcon(m_hIcon, TRUE);
-    SetIcon(m_hIcon, FALSE);
+    SetWindowIcons(IDI_MAIN);
     UpdateData(FALSE);
     return FALSE;
 }

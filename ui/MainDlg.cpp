@@ -77,12 +77,10 @@ BOOL CMainDlg::OnInitDialog()
 
     AppendAboutItem(*this);
 
-    SetIcon(m_hIcon, TRUE);
-    SetIcon(m_hIcon, FALSE);
+    SetWindowIcons(IDI_MAIN);
 
     m_boxDrop.m_onDrop = [this](std::vector<CString> items, const CString& bad) { OnItemsDropped(std::move(items), bad); };
-    m_boxDrop.m_font.CreatePointFont(90, "ゴシック");
-    m_boxDrop.SetFont(&m_boxDrop.m_font, TRUE);
+    OnDpiLayout(Dpi());
 
     m_editOutDir.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
@@ -187,6 +185,13 @@ void CMainDlg::OnAbout()
 {
     CAboutDlg about;
     about.DoModal();
+}
+
+void CMainDlg::OnDpiLayout(UINT dpi)
+{
+    // The drop box's font is its own, not the template's.
+    m_boxDrop.m_font.CreatePointFontForDpi(90, "ゴシック", dpi);
+    m_boxDrop.SetFont(&m_boxDrop.m_font, TRUE);
 }
 
 void CMainDlg::OnPaint()

@@ -46,6 +46,7 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     const MsgMap* GetMessageMap() const override;
+    void OnDpiLayout(UINT dpi) override;
     // A person waits on the outcome of the batch they started.
     bool PersonWaitsOn(UINT msg) const override;
 

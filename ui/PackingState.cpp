@@ -2,6 +2,7 @@
 
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
+#include "framework/Dpi.h"
 #include "framework/NotifyIcon.h"
 #include "res/resource.h"
 
@@ -33,7 +34,10 @@ void CPackingState::Begin()
         NOTIFYICONDATAA data = IconRecord(m_window.GetSafeHwnd());
         data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
         data.uCallbackMessage = kIconMessage;
-        data.hIcon = AfxGetApp()->LoadIcon(IDI_BUSY);
+        // The small-icon size at the window's DPI, not the big icon shrunk.
+        const UINT dpi = fw::WindowDpi(m_window.GetSafeHwnd());
+        m_icon.reset(fw::LoadIconOfSize(AfxGetResourceHandle(), IDI_BUSY, fw::MetricForDpi(SM_CXSMICON, dpi)));
+        data.hIcon = m_icon.get();
         CString tip;
         tip.LoadString(IDS_TRAY_TIP, AfxGetInstanceHandle());
         lstrcpynA(data.szTip, tip, sizeof data.szTip);
@@ -55,6 +59,7 @@ void CPackingState::RemoveIcon()
     NOTIFYICONDATAA data = IconRecord(m_window.GetSafeHwnd());
     FwShellNotifyIcon(NIM_DELETE, &data);
     m_iconShown = false;
+    m_icon.reset();
 }
 
 void CPackingState::Restore()

@@ -5,6 +5,11 @@
 
 #include "framework/CString.h"
 
+#include <windows.h>
+
+#include <memory>
+#include <type_traits>
+
 class CWnd;
 
 class CPackingState {
@@ -35,5 +40,7 @@ private:
     CWnd& m_disable;
     bool m_tray;
     bool m_iconShown = false;
+    // The picture the notification area shows, kept while it is shown.
+    std::unique_ptr<std::remove_pointer_t<HICON>, decltype(&DestroyIcon)> m_icon{nullptr, &DestroyIcon};
     CString m_savedTitle;
 };

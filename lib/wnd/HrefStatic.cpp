@@ -54,6 +54,7 @@ const MsgMap* CHrefStatic::GetMessageMap() const
         {WM_REFLECT_BASE + WM_CTLCOLORSTATIC, 0, 0, fw::Handler<&CHrefStatic::CtlColor>},
         {WM_SETCURSOR, 0, 0, fw::Handler<&CHrefStatic::OnSetCursor>},
         {WM_LBUTTONDOWN, 0, 0, fw::Handler<&CHrefStatic::OnLButtonDown>},
+        {WM_SETFONT, 0, 0, fw::Handler<&CHrefStatic::OnSetFont>},
         {},
     };
     static const MsgMap map{CStatic::GetMessageMap(), entries};
@@ -78,6 +79,14 @@ HBRUSH CHrefStatic::CtlColor(WPARAM hdc, LPARAM)
     SetTextColor(dc, RGB(0, 0, 255));
     SetBkMode(dc, TRANSPARENT);
     return m_brush;
+}
+
+void CHrefStatic::OnSetFont(WPARAM font, LPARAM)
+{
+    Default();
+    // Another font than our copy: the copy, no longer in use, is made again
+    // from the new one at the next paint.
+    if (reinterpret_cast<HFONT>(font) != m_font.GetSafeHandle()) m_font.DeleteObject();
 }
 
 BOOL CHrefStatic::OnSetCursor(WPARAM, LPARAM)
