@@ -180,8 +180,17 @@ extern "C" __declspec(dllexport) HINSTANCE FwShellExecuteHook(HWND owner, const 
 
 extern "C" __declspec(dllexport) BOOL FwShellNotifyIconHook(DWORD message, const NOTIFYICONDATAA* data)
 {
+    int width = 0;
+    ICONINFO info{};
+    if ((data->uFlags & NIF_ICON) && data->hIcon && GetIconInfo(data->hIcon, &info)) {
+        BITMAP bm{};
+        GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
+        width = bm.bmWidth;
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+    }
     test::NotifyIcons().push_back({message, data->hWnd, data->uID, data->uFlags, data->uCallbackMessage,
-                                   data->uFlags & NIF_TIP ? data->szTip : ""});
+                                   data->uFlags & NIF_TIP ? data->szTip : "", width});
     return TRUE;
 }
 

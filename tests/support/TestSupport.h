@@ -77,6 +77,7 @@ struct NotifyIconCall {
     UINT flags;
     UINT callbackMessage;
     std::string tip;  // when flags hold NIF_TIP
+    int iconWidth;    // when flags hold NIF_ICON: the picture's width in pixels
 };
 std::vector<NotifyIconCall>& NotifyIcons();
 

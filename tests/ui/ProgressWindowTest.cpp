@@ -173,6 +173,8 @@ TEST(ProgressWindowTest, ClosingTheMainWindowDuringABatchAsksThenStopsAndSaves)
         EXPECT_EQ(added.id, CPackingState::kIconId);
         EXPECT_EQ(added.callbackMessage, CPackingState::kIconMessage);
         EXPECT_EQ(added.tip, "処理中");
+        // Drawn for the notification area's size, not the big icon shrunk.
+        EXPECT_EQ(added.iconWidth, GetSystemMetrics(SM_CXSMICON));
         ui.WaitFor("the percent in the tip", [&] {
             const test::NotifyIconCall& last = test::NotifyIcons().back();
             return last.message == NIM_MODIFY && last.tip == "処理中 25%";
