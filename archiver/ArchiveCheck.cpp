@@ -101,7 +101,8 @@ const char* Difference(const CentralFields& f, const EntryRecord& r)
 
 Status CheckFailed(const std::wstring& entry, const char* detail)
 {
-    return Status::Fail(std::string("書庫の検査で誤りが見つかりました: ") + reason::Shown(entry) + "（" + detail + "）");
+    return reason::Fail("書庫の検査で誤りが見つかりました",
+                        reason::Name(entry) + reason::Fixed(std::string("（") + detail + "）"));
 }
 
 Status CheckDirectory(OutputFile& file, const MeantDirectory& meant)

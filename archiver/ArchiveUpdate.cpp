@@ -118,17 +118,15 @@ unsigned Threads()
     return WorkerPool::DefaultThreads();
 }
 
-WriterOptions WriterOptionsFor(const ZipCommand& command, Progress* progress)
+WriterOptions WriterOptionsFor(const ZipJob& job, Progress* progress)
 {
     WriterOptions o;
     o.progress = progress;
-    std::wstring base;
-    ansi::ToWide(command.base, base);
-    o.base = LongFolder(base);
-    if (command.encrypt) o.encryption = command.aes ? Encryption::Aes256 : Encryption::Traditional;
-    o.utf8Names = command.utf8Names;
-    o.check = command.check;
-    o.password = command.password;
+    o.base = LongFolder(job.base);
+    o.encryption = job.encryption;
+    o.utf8Names = job.utf8Names;
+    o.check = job.check;
+    o.key = job.key;
     o.threads = Threads();
     return o;
 }
@@ -279,26 +277,26 @@ MeantDirectory Meant(const OutputFile& file, const std::string& oldRecords, uint
     return m;
 }
 
-Status CreateArchive(const std::wstring& archivePath, const ZipCommand& command,
+Status CreateArchive(const std::wstring& archivePath, const ZipJob& job,
                      const std::vector<SourceEntry>& entries, Progress* progress)
 {
     TempFile temp;
     ZIP_TRY(temp.Create(archivePath));
     std::vector<EntryRecord> records;
     {
-        ZipWriter writer(temp.File(), WriterOptionsFor(command, progress));
+        ZipWriter writer(temp.File(), WriterOptionsFor(job, progress));
         ZIP_TRY(writer.Add(entries, records));
     }
     ZIP_TRY(BeforeDirectory(progress));
     const std::string none;
     const MeantDirectory meant = Meant(temp.File(), none, 0, records, entries, none);
     ZIP_TRY(WriteCentralDirectory(temp.File(), none, 0, records, none));
-    if (command.check) ZIP_TRY(CheckDirectory(temp.File(), meant));
+    if (job.check) ZIP_TRY(CheckDirectory(temp.File(), meant));
     return temp.MoveTo(archivePath, false);
 }
 
 Status AppendInPlace(OutputFile& archive, const std::wstring& journalPath, const CentralDirectory& directory,
-                     const ZipCommand& command, const std::vector<SourceEntry>& entries, Progress* progress)
+                     const ZipJob& job, const std::vector<SourceEntry>& entries, Progress* progress)
 {
     RollbackRecord r;
     r.start = directory.start;
@@ -324,7 +322,7 @@ Status AppendInPlace(OutputFile& archive, const std::wstring& journalPath, const
         std::vector<EntryRecord> records;
         s = archive.Seek(r.start);
         if (s) {
-            ZipWriter writer(archive, WriterOptionsFor(command, progress));
+            ZipWriter writer(archive, WriterOptionsFor(job, progress));
             s = writer.Add(entries, records);
         }
         if (s) s = BeforeDirectory(progress);
@@ -332,7 +330,7 @@ Status AppendInPlace(OutputFile& archive, const std::wstring& journalPath, const
             Meant(archive, directory.records, directory.entries.size(), records, entries, directory.comment);
         if (s) s = WriteCentralDirectory(archive, directory.records, directory.entries.size(), records, directory.comment);
         if (s) s = archive.TruncateHere();
-        if (s && command.check) s = CheckDirectory(archive, meant);
+        if (s && job.check) s = CheckDirectory(archive, meant);
         if (s) s = archive.Sync();
     } catch (const std::bad_alloc&) {
         s = Status::Fail("メモリが足りません");
@@ -344,13 +342,13 @@ Status AppendInPlace(OutputFile& archive, const std::wstring& journalPath, const
         return s;
     }
     if (!Restore(archive, r.start, directory.records, ends))
-        return Status::Fail(s.Message() + "。書庫はまだ元に戻せていません。次に同じ書庫を処理するときに元に戻します");
+        return reason::Then(s, "。書庫はまだ元に戻せていません。次に同じ書庫を処理するときに元に戻します");
     DeleteFileW(journalPath.c_str());
     return s;
 }
 
 Status RewriteArchive(OutputFile& archive, const std::wstring& archivePath, const CentralDirectory& directory,
-                      const std::vector<bool>& replaced, const ZipCommand& command,
+                      const std::vector<bool>& replaced, const ZipJob& job,
                       const std::vector<SourceEntry>& entries, Progress* progress)
 {
     // Each old entry runs from its local header to the next one (or the directory).
@@ -383,13 +381,13 @@ Status RewriteArchive(OutputFile& archive, const std::wstring& archivePath, cons
     }
     std::vector<EntryRecord> records;
     {
-        ZipWriter writer(out, WriterOptionsFor(command, progress));
+        ZipWriter writer(out, WriterOptionsFor(job, progress));
         ZIP_TRY(writer.Add(entries, records));
     }
     ZIP_TRY(BeforeDirectory(progress));
     const MeantDirectory meant = Meant(out, kept, keptCount, records, entries, directory.comment);
     ZIP_TRY(WriteCentralDirectory(out, kept, keptCount, records, directory.comment));
-    if (command.check) ZIP_TRY(CheckDirectory(out, meant));
+    if (job.check) ZIP_TRY(CheckDirectory(out, meant));
     archive.Close();
     return temp.MoveTo(archivePath, true);
 }
@@ -436,7 +434,7 @@ Status OnePerName(std::vector<SourceEntry>& found, std::vector<SourceEntry>& ent
         const std::wstring& first = entries[inserted.first->second].name;
         if (first != e.name)
             return reason::Fail("大文字と小文字だけが違う名前は同じ書庫に入れられません",
-                                reason::Shown(first) + " と " + reason::Shown(e.name));
+                                reason::Name(first) + reason::Fixed(" と ") + reason::Name(e.name));
     }
     std::vector<SourceEntry>().swap(found);
     return Status();
@@ -444,12 +442,9 @@ Status OnePerName(std::vector<SourceEntry>& found, std::vector<SourceEntry>& ent
 
 } // namespace
 
-Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* progress)
+Status UpdateArchive(const ZipJob& job, std::string& summary, Progress* progress)
 {
-    std::wstring archiveName, base;
-    if (!ansi::ToWide(command.archive, archiveName) || !ansi::ToWide(command.base, base))
-        return Status::Fail("パスに使えない文字があります");
-    const std::wstring archivePath = LongPath(archiveName);
+    const std::wstring archivePath = LongPath(job.archive);
     const std::wstring journalPath = archivePath + kJournalSuffix;
     ZIP_TRY(CheckTarget(archivePath));
     ZIP_TRY(RecoverInterrupted(archivePath, journalPath));
@@ -461,29 +456,25 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* 
     if (exists) {
         ZIP_TRY(archive.OpenExisting(archivePath));
         const Status read = ReadCentralDirectory(archive, directory);
-        if (!read) return reason::Fail(read.Message().c_str(), archivePath);
+        if (!read) return reason::Fail(reason::Of(read), reason::Name(archivePath));
         size_t bad = 0;
         const Status check = CheckLocalHeaders(archive, directory, bad);
         if (!check) {
             std::wstring name;
             directory.Name(directory.entries[bad], name);
-            return reason::Fail("書庫が壊れています", reason::Shown(archivePath) + "（" + reason::Shown(name) + ": " +
-                                                             check.Message() + "）");
+            return reason::Fail("書庫が壊れています", reason::Name(archivePath) + reason::Fixed("（") + reason::Name(name) +
+                                                             reason::Fixed(": " + check.Message() + "）"));
         }
     }
 
     WalkOptions walk;
-    walk.recurse = command.recurse;
-    walk.includeHidden = command.includeHidden;
-    walk.skipLeftovers = command.skipLeftovers;
+    walk.recurse = job.recurse;
+    walk.includeHidden = job.includeHidden;
+    walk.skipLeftovers = job.skipLeftovers;
     walk.skipPath = archivePath;
     walk.threads = Threads();
     std::vector<SourceEntry> found;
-    for (const std::string& itemText : command.items) {
-        std::wstring item;
-        if (!ansi::ToWide(itemText, item)) return Status::Fail("パスに使えない文字があります");
-        ZIP_TRY(CollectEntries(base, item, walk, found));
-    }
+    for (const std::wstring& item : job.items) ZIP_TRY(CollectEntries(job.base, item, walk, found));
     std::vector<SourceEntry> entries;
     std::unordered_map<std::wstring, size_t> names;
     ZIP_TRY(OnePerName(found, entries, names));
@@ -495,7 +486,7 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* 
     }
 
     if (!exists) {
-        ZIP_TRY(CreateArchive(archivePath, command, entries, progress));
+        ZIP_TRY(CreateArchive(archivePath, job, entries, progress));
         summary = "created with " + std::to_string(entries.size()) + " entries";
         return Status();
     }
@@ -519,9 +510,9 @@ Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* 
         }
     }
     if (replacedCount == 0) {
-        ZIP_TRY(AppendInPlace(archive, journalPath, directory, command, entries, progress));
+        ZIP_TRY(AppendInPlace(archive, journalPath, directory, job, entries, progress));
     } else {
-        ZIP_TRY(RewriteArchive(archive, archivePath, directory, replaced, command, entries, progress));
+        ZIP_TRY(RewriteArchive(archive, archivePath, directory, replaced, job, entries, progress));
     }
     summary = "added " + std::to_string(entries.size()) + " entries, " + std::to_string(replacedCount) + " replaced";
     return Status();

@@ -11,13 +11,13 @@
 //    (entries as they are, never recompressed) to a temporary file that then
 //    replaces it, so no dead data stays behind.
 
-#include "archiver/CommandLine.h"
+#include "archiver/ZipJob.h"
 #include "archiver/Status.h"
 
 #include <string>
 
 class Progress;
 
-// Runs the command; summary says what was done. progress (may be null) is
-// told of every piece read and may stop the call.
-Status UpdateArchive(const ZipCommand& command, std::string& summary, Progress* progress = nullptr);
+// Runs the job; summary says what was done. progress (may be null) is told
+// of every piece read and may stop the call.
+Status UpdateArchive(const ZipJob& job, std::string& summary, Progress* progress = nullptr);

@@ -16,7 +16,7 @@ Status ReadSmallFile(const Chunk& chunk, std::string& data)
 {
     SourceFile file;
     const std::wstring path = SourcePath(*chunk.base, *chunk.source);
-    ZIP_TRY(file.OpenListed(path, reason::Shown(path), chunk.size));
+    ZIP_TRY(file.OpenListed(path, chunk.size));
     return file.ReadWhole(data);
 }
 

@@ -10,25 +10,33 @@
 // (only with -P; alone it changes nothing), -U names in UTF-8 only, -N no
 // check of what was written, -L system leftovers inside folders left out;
 // letters may be grouped (-qrS, -qrSAUNLP pw) or separate.
+//
+// The same rules read ANSI text (Zip, ZipWithProgress) and UTF-16 (ZipW,
+// ZipWithProgressW).
 
 #include "archiver/Status.h"
 
 #include <string>
 #include <vector>
 
-struct ZipCommand {
+template <class String>
+struct BasicZipCommand {
     bool quiet = false;
     bool recurse = false;
     bool includeHidden = false;
     bool encrypt = false;
     bool aes = false;
     bool utf8Names = false;
-    bool check = true;               // what was written is checked before it counts
-    bool skipLeftovers = false;      // Thumbs.db, desktop.ini, .DS_Store, __MACOSX, ~$* inside folders
-    std::string password;            // ANSI bytes, as typed
-    std::string archive;             // ANSI path
-    std::string base;                // ANSI folder, "" or ending in a backslash
-    std::vector<std::string> items;  // relative to base
+    bool check = true;          // what was written is checked before it counts
+    bool skipLeftovers = false; // Thumbs.db, desktop.ini, .DS_Store, __MACOSX, ~$* inside folders
+    String password;            // as typed
+    String archive;             // path
+    String base;                // folder, "" or ending in a backslash
+    std::vector<String> items;  // relative to base
 };
 
+using ZipCommand = BasicZipCommand<std::string>;    // ANSI text
+using ZipCommandW = BasicZipCommand<std::wstring>;  // UTF-16
+
 Status ParseCommand(const char* line, ZipCommand& command);
+Status ParseCommand(const wchar_t* line, ZipCommandW& command);

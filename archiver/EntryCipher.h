@@ -45,5 +45,6 @@ public:
 
 enum class Encryption { None, Traditional, Aes256 };
 
-// The cipher for a form; null for None. password is in ANSI bytes.
-Status MakeEntryCipher(Encryption form, const std::string& password, std::unique_ptr<EntryCipher>& cipher);
+// The cipher for a form; null for None. key is the password's bytes for
+// that form (see ZipJob).
+Status MakeEntryCipher(Encryption form, const std::string& key, std::unique_ptr<EntryCipher>& cipher);

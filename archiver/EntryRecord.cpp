@@ -1,6 +1,7 @@
 #include "archiver/EntryRecord.h"
 
 #include "archiver/AnsiText.h"
+#include "archiver/WideText.h"
 #include "archiver/ZipFormat.h"
 
 #include <zlib.h>
@@ -54,7 +55,7 @@ bool CentralNeedsSizes64(const EntryRecord& e) { return e.large || e.size >= kMa
 
 } // namespace
 
-void SetEntryName(EntryRecord& e, const std::wstring& name, bool utf8)
+bool SetEntryName(EntryRecord& e, const std::wstring& name, bool utf8)
 {
     bool ascii = true;
     for (wchar_t c : name) ascii = ascii && c < 0x80;
@@ -66,9 +67,11 @@ void SetEntryName(EntryRecord& e, const std::wstring& name, bool utf8)
         e.unicodeName = ansi::ToUtf8(name);
     } else {
         // Asked for, or no ANSI form: the exact name in UTF-8, flagged as such.
+        if (!wide::IsWhole(name)) return false;
         e.name = ansi::ToUtf8(name);
         e.flags |= kFlagUtf8;
     }
+    return true;
 }
 
 std::string LocalHeader(const EntryRecord& e)

@@ -30,5 +30,7 @@ std::string DataDescriptor(const EntryRecord& e);
 
 // Sets name, unicodeName and the UTF-8 flag from a UTF-16 entry name: the
 // ANSI form with the Unicode Path field, or with utf8 (and whenever the ANSI
-// form cannot hold the name) UTF-8 alone, flagged.
-void SetEntryName(EntryRecord& e, const std::wstring& name, bool utf8 = false);
+// form cannot hold the name) UTF-8 alone, flagged. Plain ASCII is stored as
+// it is, unflagged. False for a name with half a surrogate pair, which has
+// no exact form in either.
+bool SetEntryName(EntryRecord& e, const std::wstring& name, bool utf8 = false);

@@ -70,7 +70,7 @@ constexpr size_t kExtraRoom = 64;
 // The local header of one entry agrees with its central record; span out.
 Status CheckOne(WindowReader& reader, const CentralFields& central, uint64_t reach, Span& span)
 {
-    const char* header;
+    const char* header = nullptr;
     ZIP_TRY(reader.Read(central.offset, kLocalSize, reach, header));
     if (Get32(header) != kLocalSig) return Status::Fail("項目の位置に見出しがありません");
     const size_t nameLen = Get16(header + kLocalNameLen);

@@ -11,7 +11,10 @@
 
 class Progress {
 public:
+    // ZipWithProgress: the entry in ANSI text (UTF-8 where the code page cannot hold it).
     Progress(ZipProgressFn callback, void* user) : m_callback(callback), m_user(user) {}
+    // ZipWithProgressW: the exact entry name.
+    Progress(ZipProgressFnW callback, void* user) : m_wideCallback(callback), m_user(user) {}
 
     void SetTotal(uint64_t total) { m_total = total; }
     // bytes more of entry were read.
@@ -23,9 +26,10 @@ public:
     bool Stopped() const { return m_stopped; }
 
 private:
-    Status Report(const char* entry);
+    Status Report(bool directory);
 
-    ZipProgressFn m_callback;
+    ZipProgressFn m_callback = nullptr;
+    ZipProgressFnW m_wideCallback = nullptr;
     void* m_user;
     uint64_t m_done = 0;
     uint64_t m_total = 0;

@@ -18,33 +18,33 @@ bool Stat(HANDLE h, uint64_t& size, FILETIME& modified)
 
 } // namespace
 
-Status SourceFile::Open(const std::wstring& path, const std::string& shownName)
+Status SourceFile::Open(const std::wstring& path)
 {
-    ZIP_TRY(OpenHandle(path, shownName));
-    if (!Stat(m_handle, m_size, m_modified)) return reason::Fail("ファイルを読み込めません", m_name, GetLastError());
+    ZIP_TRY(OpenHandle(path));
+    if (!Stat(m_handle, m_size, m_modified)) return reason::Fail("ファイルを読み込めません", m_path, GetLastError());
     return Status();
 }
 
-Status SourceFile::OpenListed(const std::wstring& path, const std::string& shownName, uint64_t size)
+Status SourceFile::OpenListed(const std::wstring& path, uint64_t size)
 {
-    ZIP_TRY(OpenHandle(path, shownName));
+    ZIP_TRY(OpenHandle(path));
     m_size = size;
     return Status();
 }
 
-Status SourceFile::OpenHandle(const std::wstring& path, const std::string& shownName)
+Status SourceFile::OpenHandle(const std::wstring& path)
 {
     Close();
-    m_name = shownName;
+    m_path = path;
     m_read = 0;
     // Others may keep the file open, even for writing: changes are caught by the checks.
     m_handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (m_handle == INVALID_HANDLE_VALUE) return reason::Fail("ファイルを開けません", m_name, GetLastError());
+    if (m_handle == INVALID_HANDLE_VALUE) return reason::Fail("ファイルを開けません", m_path, GetLastError());
     return Status();
 }
 
-Status SourceFile::Changed() const { return reason::Fail("読み込み中にファイルが変更されました", m_name); }
+Status SourceFile::Changed() const { return reason::Fail("読み込み中にファイルが変更されました", m_path); }
 
 Status SourceFile::Read(void* data, size_t size)
 {
@@ -53,7 +53,7 @@ Status SourceFile::Read(void* data, size_t size)
         const DWORD n = DWORD(std::min<size_t>(size, 1u << 30));
         DWORD done = 0;
         if (fault::Hit("read") || !ReadFile(m_handle, p, n, &done, nullptr))
-            return reason::Fail("ファイルを読み込めません", m_name, GetLastError());
+            return reason::Fail("ファイルを読み込めません", m_path, GetLastError());
         if (fault::Hit("short")) done = 0;
         if (done == 0) return Changed();
         p += done;
@@ -67,7 +67,7 @@ Status SourceFile::Finish()
 {
     char probe;
     DWORD done = 0;
-    if (!ReadFile(m_handle, &probe, 1, &done, nullptr)) return reason::Fail("ファイルを読み込めません", m_name, GetLastError());
+    if (!ReadFile(m_handle, &probe, 1, &done, nullptr)) return reason::Fail("ファイルを読み込めません", m_path, GetLastError());
     uint64_t size;
     FILETIME modified;
     if (done != 0 || m_read != m_size || !Stat(m_handle, size, modified) || size != m_size ||
@@ -86,7 +86,7 @@ Status SourceFile::ReadWhole(std::string& data)
     do {
         n = DWORD(std::min<size_t>(data.size() - got, 1u << 30));
         if (fault::Hit("read") || !ReadFile(m_handle, &data[got], n, &done, nullptr))
-            return reason::Fail("ファイルを読み込めません", m_name, GetLastError());
+            return reason::Fail("ファイルを読み込めません", m_path, GetLastError());
         if (fault::Hit("short")) done = 0;
         got += done;
     } while (done != 0 && got < data.size() && !(done < n && got == m_size));

@@ -17,10 +17,11 @@ public:
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;
 
-    Status Open(const std::wstring& path, const std::string& shownName);
+    // Reasons name path as the user knows it.
+    Status Open(const std::wstring& path);
     // Size from the folder listing: no question to the system beyond the open
     // (each costs a server round trip under Wine).
-    Status OpenListed(const std::wstring& path, const std::string& shownName, uint64_t size);
+    Status OpenListed(const std::wstring& path, uint64_t size);
     uint64_t Size() const { return m_size; }
     FILETIME Modified() const { return m_modified; }
     uint64_t Remaining() const { return m_size - m_read; }
@@ -35,10 +36,10 @@ public:
     void Close();
 
 private:
-    Status OpenHandle(const std::wstring& path, const std::string& shownName);
+    Status OpenHandle(const std::wstring& path);
     Status Changed() const;
     HANDLE m_handle = INVALID_HANDLE_VALUE;
-    std::string m_name;
+    std::wstring m_path;
     uint64_t m_size = 0;
     uint64_t m_read = 0;
     FILETIME m_modified{};

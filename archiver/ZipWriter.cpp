@@ -39,7 +39,7 @@ void SetEntryTimes(EntryRecord& r, FILETIME modified)
 
 ZipWriter::ZipWriter(OutputFile& out, const WriterOptions& options)
     : m_out(out), m_options(options),
-      m_cipherStatus(MakeEntryCipher(options.encryption, options.password, m_cipher)),
+      m_cipherStatus(MakeEntryCipher(options.encryption, options.key, m_cipher)),
       // A piece retired makes room for the next: a few buffers are enough.
       m_shelf(4), m_pool(options.threads, options.level, m_cipher.get(), options.check)
 {
@@ -69,10 +69,10 @@ Status ZipWriter::Add(const std::vector<SourceEntry>& entries, std::vector<Entry
     const size_t first = records.size();
     records.resize(first + entries.size());
     m_opened.assign(entries.size(), FILETIME{});
+    ZIP_TRY(SetNames(entries, &records[first]));
     for (size_t i = 0; i < entries.size(); ++i) {
         const SourceEntry& source = entries[i];
         EntryRecord& r = records[first + i];
-        SetEntryName(r, source.name, m_options.utf8Names);
         r.attributes = source.attributes & kDosAttributes;
         if (source.folder) {
             SetEntryTimes(r, source.modified);
@@ -84,6 +84,22 @@ Status ZipWriter::Add(const std::vector<SourceEntry>& entries, std::vector<Entry
     while (!m_pending.empty()) ZIP_TRY(WriteOldest());
     if (m_authenticated.empty()) return Status();
     return CheckAuthentication(m_out, *m_cipher, m_authenticated);
+}
+
+Status ZipWriter::SetNames(const std::vector<SourceEntry>& entries, EntryRecord* records)
+{
+    // One form for every new entry: when one name needs UTF-8, all take it,
+    // so that a reader that knows only the flag or only the Unicode Path
+    // field still sees one tree, not a folder in each form.
+    bool utf8 = m_options.utf8Names;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!SetEntryName(records[i], entries[i].name, utf8))
+            return reason::Fail("名前に書庫に記録できない文字があります", SourcePath(m_options.base, entries[i]));
+        if (utf8 || !(records[i].flags & kFlagUtf8)) continue;
+        utf8 = true;
+        for (size_t k = 0; k < i; ++k) SetEntryName(records[k], entries[k].name, true);
+    }
+    return Status();
 }
 
 Status ZipWriter::ReadFile(size_t index, const SourceEntry& source)
@@ -104,7 +120,7 @@ Status ZipWriter::ReadFile(size_t index, const SourceEntry& source)
 
     SourceFile file;
     const std::wstring path = SourcePath(m_options.base, source);
-    ZIP_TRY(file.Open(path, reason::Shown(path)));
+    ZIP_TRY(file.Open(path));
     m_opened[index] = file.Modified();
     SetEntryTimes(r, file.Modified());
     r.size = file.Size();
@@ -292,7 +308,7 @@ Status ZipWriter::RewriteStored(EntryRecord& r, const SourceEntry& source)
     m_current.crc = crc;
     SourceFile file;
     const std::wstring path = SourcePath(m_options.base, source);
-    ZIP_TRY(file.Open(path, reason::Shown(path)));
+    ZIP_TRY(file.Open(path));
     const FILETIME was = m_opened[index], opened = file.Modified();
     const Status changed = reason::Fail("読み込み中にファイルが変更されました", path);
     if (file.Size() != r.size || CompareFileTime(&opened, &was) != 0) return changed;

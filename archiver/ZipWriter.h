@@ -21,8 +21,8 @@
 struct WriterOptions {
     std::wstring base;  // long base folder the entry names are relative to (LongFolder)
     Encryption encryption = Encryption::None;
-    std::string password;
-    bool utf8Names = false;  // names in UTF-8 only, flagged
+    std::string key;         // the password's bytes for that encryption
+    bool utf8Names = false;  // names in UTF-8 only, flagged (asked for)
     // Each piece deflated is inflated back and compared with what was read;
     // AES entries are read back once written and their HMAC made again.
     bool check = true;
@@ -56,6 +56,7 @@ private:
         std::string header;
     };
 
+    Status SetNames(const std::vector<SourceEntry>& entries, EntryRecord* records);
     Status ReadFile(size_t index, const SourceEntry& source);
     Status Queue(size_t index, std::unique_ptr<Chunk> chunk);
     Status WriteOldest();

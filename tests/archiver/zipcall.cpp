@@ -2,13 +2,15 @@
 // program does (once per call) and calls Zip with raw code page 932 command
 // lines, so that names like 表 and ソ reach it byte for byte.
 //
-//   zipcall [--dll PATH] [--outsize N] [--stats] [--progress [--stop-bytes N]
-//           [--stop-directory] [--die-bytes N] [--readonly-bytes N PATH]]
-//           (--file LINES | --version | COMMAND...)
+//   zipcall [--dll PATH] [--wide] [--outsize N] [--stats] [--progress
+//           [--stop-bytes N] [--stop-directory] [--die-bytes N]
+//           [--readonly-bytes N PATH]] (--file LINES | --version | COMMAND...)
 //
 // --file runs each line of the file (raw bytes) as one call. Prints, per call,
 // "rc=<result> ms=<time>" and "out=<output text>"; --stats adds the peak
-// working set. --progress calls ZipWithProgress instead of Zip and prints
+// working set. --wide reads the lines as UTF-8 and calls ZipW (with --progress
+// ZipWithProgressW) with them in UTF-16, --outsize then counting wchar_t, and
+// prints output and entries in UTF-8. --progress calls ZipWithProgress instead of Zip and prints
 // "progress=<done>/<total> <entry>" per report; it asks to stop once done
 // reaches --stop-bytes, or at the report before the directory with
 // --stop-directory, and then prints "stop_ms=<time from the stop to the end>".
@@ -24,10 +26,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "archiver/ZipWithProgress.h"
-#include <vector>
 
 namespace {
 
@@ -43,10 +46,37 @@ struct StopRule {
     LARGE_INTEGER stoppedAt{};
 };
 
+std::string Utf8(const wchar_t* text, size_t length)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, int(length), nullptr, 0, nullptr, nullptr);
+    std::string out(n > 0 ? n : 0, '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text, int(length), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring FromUtf8(const std::string& text)
+{
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring out(n > 0 ? n : 0, L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), &out[0], n);
+    return out;
+}
+
+BOOL OnProgressAt(StopRule* rule, ULONGLONG done, ULONGLONG total, const std::string& entry, bool directory);
+
 BOOL WINAPI OnProgress(void* user, ULONGLONG done, ULONGLONG total, const char* entry)
 {
-    auto* rule = static_cast<StopRule*>(user);
-    std::printf("progress=%llu/%llu %s\n", done, total, entry);
+    return OnProgressAt(static_cast<StopRule*>(user), done, total, entry, !*entry);
+}
+
+BOOL WINAPI OnProgressW(void* user, ULONGLONG done, ULONGLONG total, const wchar_t* entry)
+{
+    return OnProgressAt(static_cast<StopRule*>(user), done, total, Utf8(entry, wcslen(entry)), !*entry);
+}
+
+BOOL OnProgressAt(StopRule* rule, ULONGLONG done, ULONGLONG total, const std::string& entry, bool directory)
+{
+    std::printf("progress=%llu/%llu %s\n", done, total, entry.c_str());
     if (rule->readOnlyBytes >= 0 && done >= ULONGLONG(rule->readOnlyBytes)) {
         rule->readOnlyBytes = -1;
         const DWORD attributes = GetFileAttributesA(rule->readOnlyPath.c_str());
@@ -58,7 +88,7 @@ BOOL WINAPI OnProgress(void* user, ULONGLONG done, ULONGLONG total, const char* 
         std::fflush(stdout);
         TerminateProcess(GetCurrentProcess(), 9);
     }
-    const bool stop = (rule->bytes >= 0 && done >= ULONGLONG(rule->bytes)) || (rule->directory && !*entry);
+    const bool stop = (rule->bytes >= 0 && done >= ULONGLONG(rule->bytes)) || (rule->directory && directory);
     if (stop) QueryPerformanceCounter(&rule->stoppedAt);
     return stop ? FALSE : TRUE;
 }
@@ -110,7 +140,7 @@ int main(int argc, char** argv)
     if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key) == ERROR_SUCCESS) RegCloseKey(key);
     std::string dll = "zip32j.dll";
     DWORD outSize = 1024;
-    bool stats = false, version = false, progress = false;
+    bool stats = false, version = false, progress = false, wide = false;
     StopRule rule;
     std::vector<std::string> commands;
     std::string joined;
@@ -121,6 +151,7 @@ int main(int argc, char** argv)
         else if (a == "--stats") stats = true;
         else if (a == "--version") version = true;
         else if (a == "--progress") progress = true;
+        else if (a == "--wide") wide = true;
         else if (a == "--stop-bytes" && i + 1 < argc) rule.bytes = std::strtoll(argv[++i], nullptr, 10);
         else if (a == "--stop-directory") rule.directory = true;
         else if (a == "--die-bytes" && i + 1 < argc) rule.dieBytes = std::strtoll(argv[++i], nullptr, 10);
@@ -156,27 +187,37 @@ int main(int argc, char** argv)
     for (const std::string& command : commands) {
         QueryPerformanceCounter(&l0);
         HMODULE h = LoadLibraryA(dll.c_str());
-        auto zip = h ? reinterpret_cast<ZipFn>(reinterpret_cast<void*>(GetProcAddress(h, "Zip"))) : nullptr;
-        auto withProgress = h ? reinterpret_cast<ZipWithProgressFn>(
-                                    reinterpret_cast<void*>(GetProcAddress(h, ZIP_WITH_PROGRESS_NAME)))
-                              : nullptr;
-        if (!zip || (progress && !withProgress)) {
+        auto entry = [h](const char* name) { return h ? reinterpret_cast<void*>(GetProcAddress(h, name)) : nullptr; };
+        auto zip = reinterpret_cast<ZipFn>(entry("Zip"));
+        auto withProgress = reinterpret_cast<ZipWithProgressFn>(entry(ZIP_WITH_PROGRESS_NAME));
+        auto zipW = reinterpret_cast<ZipWFn>(entry(ZIP_W_NAME));
+        auto withProgressW = reinterpret_cast<ZipWithProgressWFn>(entry(ZIP_WITH_PROGRESS_W_NAME));
+        if (wide ? !zipW || (progress && !withProgressW) : !zip || (progress && !withProgress)) {
             std::printf("cannot load %s\n", dll.c_str());
             return 2;
         }
+        // The output buffer in units of the call's characters, with a guard after it.
+        const size_t unit = wide ? sizeof(wchar_t) : 1;
         const size_t guard = 64;
-        std::vector<char> out(outSize + guard, '\xCC');
-        std::memset(out.data(), 0, outSize);
+        std::vector<char> out((outSize + guard) * unit, '\xCC');
+        std::memset(out.data(), 0, outSize * unit);
+        const std::wstring commandW = wide ? FromUtf8(command) : std::wstring();
+        auto* outW = reinterpret_cast<wchar_t*>(out.data());
         QueryPerformanceCounter(&t0);
         rule.stoppedAt.QuadPart = 0;
-        const int rc = progress ? withProgress(nullptr, command.c_str(), out.data(), outSize, OnProgress, &rule)
-                                : zip(nullptr, command.c_str(), out.data(), outSize);
+        int rc;
+        if (wide)
+            rc = progress ? withProgressW(nullptr, commandW.c_str(), outW, outSize, OnProgressW, &rule)
+                          : zipW(nullptr, commandW.c_str(), outW, outSize);
+        else
+            rc = progress ? withProgress(nullptr, command.c_str(), out.data(), outSize, OnProgress, &rule)
+                          : zip(nullptr, command.c_str(), out.data(), outSize);
         QueryPerformanceCounter(&t1);
         if (rule.stoppedAt.QuadPart)
             std::printf("stop_ms=%.1f\n", double(t1.QuadPart - rule.stoppedAt.QuadPart) * 1000.0 / double(f.QuadPart));
         FreeLibrary(h);
         QueryPerformanceCounter(&l1);
-        for (size_t i = outSize; i < out.size(); ++i)
+        for (size_t i = outSize * unit; i < out.size(); ++i)
             if (out[i] != '\xCC') {
                 std::printf("output written past its size\n");
                 return 3;
@@ -184,7 +225,10 @@ int main(int argc, char** argv)
         const double ms = double(t1.QuadPart - t0.QuadPart) * 1000.0 / double(f.QuadPart);
         const double loadMs = double(l1.QuadPart - l0.QuadPart) * 1000.0 / double(f.QuadPart) - ms;
         std::printf("rc=%d ms=%.1f load_ms=%.1f\n", rc, ms, loadMs);
-        std::printf("out=%.*s\n", int(strnlen(out.data(), outSize)), out.data());
+        if (wide)
+            std::printf("out=%s\n", Utf8(outW, wcsnlen(outW, outSize)).c_str());
+        else
+            std::printf("out=%.*s\n", int(strnlen(out.data(), outSize)), out.data());
         if (rc != 0) exitCode = 1;
     }
     if (stats) std::printf("peak_after=%zu\n", PeakMemory());
