@@ -4,81 +4,18 @@
 // 144 and 192 DPI, with the dialog fonts of a Japanese system.
 #include "framework/DialogLayout.h"
 #include "framework/Dpi.h"
-#include "pack/PackBatch.h"
 #include "res/resource.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/ProgramWindows.h"
 #include "tests/ui/TestApp.h"
 #include "ui/AboutDlg.h"
-#include "ui/AddHistoryDlg.h"
-#include "ui/CmdDlg.h"
-#include "ui/MainDlg.h"
-#include "ui/ProgressDlg.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-const UINT kDpis[] = {96, 120, 144, 192};
-
-// Opens every window of the program, modeless, one at a time, and hands it to
-// check: made as the program makes it, its texts those it shows in use.
-void ForEachWindow(const std::function<void(const char* name, CDialog& dialog)>& check)
-{
-    test::TempDir dir;
-    TestApp app(dir / "Tarnel.ini");
-    const CString a = dir / "報告書.txt", b = dir / "見積 2.xlsx";
-    test::WriteBytes(a, "a");
-    test::WriteBytes(b, "b");
-
-    const auto run = [&](const char* name, CDialog& dialog, BOOL made) {
-        ASSERT_TRUE(made) << name;
-        check(name, dialog);
-        DestroyWindow(dialog.m_hWnd);
-    };
-    {
-        CMainDlg main;
-        run("main window", main, main.Create(nullptr));
-    }
-    {
-        CCmdDlg command({a, b});
-        run("command-line dialog", command, command.Create(nullptr));
-    }
-    {
-        CProgressDlg progress(nullptr, nullptr);
-        const BOOL made = progress.Open(nullptr);
-        if (made) {
-            PackProgress p;
-            p.items = 12;
-            p.item = 11;
-            p.path = a;
-            p.entry = "資料/見積 2.xlsx";
-            p.done = 1000ull << 30;
-            p.total = 1000ull << 30;
-            progress.Update(p, (99 * 3600 + 59 * 60 + 59) * 1000ull, 1000);
-        }
-        run("progress window", progress, made);
-    }
-    {
-        CAboutDlg about;
-        run("about box", about, about.Create(nullptr));
-    }
-    {
-        CAddHistoryDlg add;
-        run("add-password dialog", add, add.Create(nullptr));
-    }
-}
-
-std::vector<HWND> Children(HWND dialog)
-{
-    std::vector<HWND> children;
-    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
-    return children;
-}
 
 RECT InClient(HWND dialog, HWND child)
 {
@@ -101,7 +38,7 @@ std::vector<std::string> Layout(HWND dialog)
     RECT client;
     GetClientRect(dialog, &client);
     layout.push_back("client " + Describe(client));
-    for (HWND c : Children(dialog)) layout.push_back(std::to_string(GetDlgCtrlID(c)) + " " + Describe(InClient(dialog, c)));
+    for (HWND c : test::Children(dialog)) layout.push_back(std::to_string(GetDlgCtrlID(c)) + " " + Describe(InClient(dialog, c)));
     return layout;
 }
 
@@ -140,16 +77,6 @@ int IconWidth(HICON icon)
     return bm.bmWidth;
 }
 
-UINT TemplateOf(const char* name)
-{
-    const std::string n(name);
-    if (n == "main window") return IDD_MAIN;
-    if (n == "command-line dialog") return IDD_COMMAND;
-    if (n == "progress window") return IDD_PROGRESS;
-    if (n == "about box") return IDD_ABOUTBOX;
-    return IDD_ADD_HISTORY;
-}
-
 // What a window made at this DPI shows once laid out for dpi: the
 // template's font at that size in its controls, every control inside the
 // client area, the drop box's and the links' fonts and the window icons at
@@ -158,17 +85,17 @@ void ExpectLaidOutFor(const char* name, CDialog& dialog, UINT dpi)
 {
     const HWND h = dialog.m_hWnd;
     EXPECT_EQ(dialog.Dpi(), dpi) << name;
-    const int height = -MulDiv(TemplatePoints(TemplateOf(name)), dpi, 72);
+    const int height = -MulDiv(TemplatePoints(test::TemplateOf(name)), dpi, 72);
     RECT client;
     GetClientRect(h, &client);
-    for (HWND c : Children(h)) {
+    for (HWND c : test::Children(h)) {
         const int id = GetDlgCtrlID(c);
         const RECT r = InClient(h, c);
         EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
             << name << " at " << dpi << " DPI: control " << id << " at " << Describe(r) << " outside the client area "
             << Describe(client);
         const LOGFONTA lf = FontOf(c);
-        if (id == IDC_DROPBOX && TemplateOf(name) == IDD_MAIN) {
+        if (id == IDC_DROPBOX && test::TemplateOf(name) == IDD_MAIN) {
             EXPECT_EQ(lf.lfHeight, -MulDiv(90, dpi, 720)) << "drop box at " << dpi;
         } else if (id == IDC_LINK_HOME || id == IDC_LINK_HELP_HOME) {
             // A link asked for its colours underlines the font it now has.
@@ -182,7 +109,7 @@ void ExpectLaidOutFor(const char* name, CDialog& dialog, UINT dpi)
             EXPECT_EQ(lf.lfHeight, height) << name << " control " << id << " at " << dpi;
         }
     }
-    const UINT id = TemplateOf(name);
+    const UINT id = test::TemplateOf(name);
     if (id == IDD_MAIN || id == IDD_COMMAND) {
         EXPECT_EQ(IconWidth(reinterpret_cast<HICON>(SendMessageA(h, WM_GETICON, ICON_BIG, 0))),
                   fw::MetricForDpi(SM_CXICON, dpi)) << name << " at " << dpi;
@@ -195,7 +122,7 @@ TEST(DpiTest, EveryWindowIsMadeAtTheSystemDpi)
 {
     const UINT dpi = fw::SystemDpi();
     std::printf("system DPI %u\n", dpi);
-    ForEachWindow([&](const char* name, CDialog& dialog) {
+    test::ForEachWindow([&](const char* name, CDialog& dialog) {
         EXPECT_EQ(fw::WindowDpi(dialog.m_hWnd), dpi);
         ExpectLaidOutFor(name, dialog, dpi);
     });
@@ -204,7 +131,7 @@ TEST(DpiTest, EveryWindowIsMadeAtTheSystemDpi)
 TEST(DpiTest, MovingToAnotherDpiLaysTheWindowOutForItAndBackExactly)
 {
     const UINT system = fw::SystemDpi();
-    ForEachWindow([&](const char* name, CDialog& dialog) {
+    test::ForEachWindow([&](const char* name, CDialog& dialog) {
         const HWND h = dialog.m_hWnd;
         const std::vector<std::string> made = Layout(h);
         // Laid out again at the same DPI, the window is exactly as the dialog
@@ -214,7 +141,7 @@ TEST(DpiTest, MovingToAnotherDpiLaysTheWindowOutForItAndBackExactly)
         RECT before;
         GetClientRect(h, &before);
         UINT at = system;
-        for (UINT dpi : kDpis) {
+        for (UINT dpi : test::kDpis) {
             if (dpi == system) continue;
             MoveToDpi(h, at, dpi);
             at = dpi;

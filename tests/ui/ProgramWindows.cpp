@@ -1,0 +1,84 @@
+#include "tests/ui/ProgramWindows.h"
+
+#include "pack/PackBatch.h"
+#include "res/resource.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/TestApp.h"
+#include "ui/AboutDlg.h"
+#include "ui/AddHistoryDlg.h"
+#include "ui/CmdDlg.h"
+#include "ui/MainDlg.h"
+#include "ui/ProgressDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace test {
+
+void ForEachWindow(const std::function<void(const char* name, CDialog& dialog)>& check)
+{
+    TempDir dir;
+    TestApp app(dir / "Tarnel.ini");
+    const CString a = dir / "報告書.txt", b = dir / "見積 2.xlsx";
+    WriteBytes(a, "a");
+    WriteBytes(b, "b");
+
+    const auto run = [&](const char* name, CDialog& dialog, BOOL made) {
+        ASSERT_TRUE(made) << name;
+        check(name, dialog);
+        DestroyWindow(dialog.m_hWnd);
+    };
+    {
+        CMainDlg main;
+        run("main window", main, main.Create(nullptr));
+    }
+    {
+        CCmdDlg command({a, b});
+        run("command-line dialog", command, command.Create(nullptr));
+    }
+    {
+        CProgressDlg progress(nullptr, nullptr);
+        const BOOL made = progress.Open(nullptr);
+        if (made) {
+            // The widest each figure gets: a batch of 1000 GB, all but done,
+            // after 99 hours.
+            PackProgress p;
+            p.items = 12;
+            p.item = 11;
+            p.path = a;
+            p.entry = "資料/見積 2.xlsx";
+            p.done = 1000ull << 30;
+            p.total = 1000ull << 30;
+            progress.Update(p, (99 * 3600 + 59 * 60 + 59) * 1000ull, 1000);
+        }
+        run("progress window", progress, made);
+    }
+    {
+        CAboutDlg about;
+        run("about box", about, about.Create(nullptr));
+    }
+    {
+        CAddHistoryDlg add;
+        run("add-password dialog", add, add.Create(nullptr));
+    }
+}
+
+UINT TemplateOf(const char* name)
+{
+    const std::string n(name);
+    if (n == "main window") return IDD_MAIN;
+    if (n == "command-line dialog") return IDD_COMMAND;
+    if (n == "progress window") return IDD_PROGRESS;
+    if (n == "about box") return IDD_ABOUTBOX;
+    return IDD_ADD_HISTORY;
+}
+
+std::vector<HWND> Children(HWND dialog)
+{
+    std::vector<HWND> children;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+    return children;
+}
+
+} // namespace test

@@ -1,0 +1,24 @@
+#pragma once
+// Every window of the program, opened one at a time as the program opens it,
+// for the tests that measure them at each DPI.
+
+#include "framework/CDialog.h"
+
+#include <functional>
+#include <vector>
+
+namespace test {
+
+// The DPIs Windows offers at 100, 125, 150 and 200 %.
+constexpr UINT kDpis[] = {96, 120, 144, 192};
+
+// Opens the main window, the command-line dialog, the progress window (with
+// its widest figures), the about box and the add-password dialog, modeless,
+// and hands each to check with its name; closes it after.
+void ForEachWindow(const std::function<void(const char* name, CDialog& dialog)>& check);
+// The template a window of ForEachWindow is made from.
+UINT TemplateOf(const char* name);
+// The controls of dialog, in the order of its template.
+std::vector<HWND> Children(HWND dialog);
+
+} // namespace test
