@@ -18,7 +18,12 @@ FAULTS_DLL = "faults\\zip32j.dll"
 
 def win(path):
     """Host path as Wine sees it (drive Z: is /), as code page 932 bytes."""
-    return ("Z:" + os.path.abspath(path).replace("/", "\\")).encode("cp932")
+    return win_text(path).encode("cp932")
+
+
+def win_text(path):
+    """Host path as Wine sees it, as text (any name: for the wide exports)."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def quoted(b):
@@ -52,12 +57,12 @@ class Result:
                 self.progress.append((int(done), int(total), entry))
 
 
-def run_program(exe, args, env=None):
+def run_program(exe, args, env=None, encoding="cp932"):
     full_env = dict(os.environ)
     full_env.update(env or {})
     p = subprocess.run([WINE_RUN, PREFIX, os.path.join(BIN, exe)] + args, env=full_env,
                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=900)
-    text = p.stdout.decode("cp932", "replace")
+    text = p.stdout.decode(encoding, "replace")
     if not text.strip():
         # Nothing of its own: say how the process ended, so a failure shows why.
         text = "(no output; exit code %d) %s" % (p.returncode, p.stderr.decode("utf-8", "replace").strip())
@@ -68,12 +73,17 @@ def run_zip(*commands, faults=None, dll=None, outsize=None, stats=False, progres
             stop_directory=False, threads=None, die_bytes=None, readonly=None):
     """One Zip call per command line (raw bytes), each loading the library afresh.
     With progress, ZipWithProgress instead, stopping as asked. A thread count
-    is honoured by the library with failure injection only."""
+    is honoured by the library with failure injection only. Command lines
+    given as text go to the wide exports (ZipW, ZipWithProgressW) instead,
+    all of them: the output and entries then come back exactly."""
+    wide = isinstance(commands[0], str)
     with tempfile.NamedTemporaryFile(delete=False, suffix=".txt") as f:
-        f.write(b"\n".join(commands) + b"\n")
+        f.write("\n".join(commands).encode("utf-8") + b"\n" if wide else b"\n".join(commands) + b"\n")
         name = f.name
     try:
         args = ["--file", "Z:" + name.replace("/", "\\")]
+        if wide:
+            args = ["--wide"] + args
         if faults or threads:
             dll = dll or FAULTS_DLL
         if dll:
@@ -93,7 +103,7 @@ def run_zip(*commands, faults=None, dll=None, outsize=None, stats=False, progres
         if readonly is not None:  # (bytes read, path): marked read-only then
             args = ["--progress", "--readonly-bytes", str(readonly[0]), win(readonly[1]).decode("cp932")] + args
         env = {"ZIP32J_FAULT": faults or "", "ZIP32J_THREADS": str(threads or "")}
-        code, text = run_program("zipcall.exe", args, env)
+        code, text = run_program("zipcall.exe", args, env, "utf-8" if wide else "cp932")
         return Result(code, text)
     finally:
         os.unlink(name)
