@@ -1,9 +1,9 @@
 #include "app/MainApp.h"
 
-#include "framework/MessageBox.h"
 #include "pack/ZipItem.h"
 #include "res/resource.h"
 #include "ui/HelpPage.h"
+#include "ui/RefusalBox.h"
 #include "ui/StartDialogs.h"
 
 #include <commctrl.h>
@@ -22,8 +22,8 @@ BOOL CMainApp::InitInstance()
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
 
-    if (CheckArchiver()) {
-        FwMessageBox(nullptr, "Zip32J.DLLロードエラー", m_pszAppName, MB_ICONERROR | MB_OK);
+    if (const Refusal refusal = CheckArchiver()) {
+        ShowRefusal(nullptr, refusal);
         return FALSE;
     }
 

@@ -2,6 +2,7 @@
 // through the batch engine and asks it to stop once half the bytes are read;
 // prints the milliseconds from the request to the end of the batch, and
 // whether anything of the archive was left behind.
+#include "framework/AnsiText.h"
 #include "pack/PackBatch.h"
 
 #include <windows.h>
@@ -53,12 +54,12 @@ int main(int argc, char** argv)
     CPackBatch batch;
     StopView view(batch);
     PackJob job;
-    job.items.push_back(argv[1]);
-    job.archives.push_back(argv[2]);
+    job.items.push_back(fw::Wide(argv[1]));
+    job.archives.push_back(fw::Wide(argv[2]));
     if (batch.Start(job, view)) return 1;
     batch.Wait();
-    const CString archive = CString(argv[2]) + ".zip";
+    const std::string archive = std::string(argv[2]) + ".zip";
     std::printf("stopped=%d asked=%d ms=%.1f archive_left=%d\n", view.m_outcome.result == PackOutcome::Stopped,
-                view.m_asked, view.Ms(), GetFileAttributesA(archive) != INVALID_FILE_ATTRIBUTES);
+                view.m_asked, view.Ms(), GetFileAttributesA(archive.c_str()) != INVALID_FILE_ATTRIBUTES);
     return 0;
 }

@@ -51,7 +51,7 @@ def inputs(work, prefix, folder, out):
     """The drop driver's scenario and the direct call's list for one folder."""
     scenario = os.path.join(work, prefix + "scenario.txt")
     with open(scenario, "wb") as f:
-        f.write(("drop %s\r\n" % win(folder)).encode("cp932"))
+        f.write(("drop %s\r\n" % win(folder)).encode("utf-8"))
     direct = os.path.join(work, prefix + "direct.txt")
     with open(direct, "wb") as f:
         f.write(("%s\n%s\n\n" % (win(folder), win(os.path.join(out, "direct")))).encode("cp932"))

@@ -1,7 +1,5 @@
 #include "framework/AnsiText.h"
 
-#include <string>
-
 namespace fw {
 
 bool ToAnsiExact(const wchar_t* wide, CString& text)
@@ -16,10 +14,42 @@ bool ToAnsiExact(const wchar_t* wide, CString& text)
     if (lossy) return false;
     // A round trip must give the text back: best-fit tables may map
     // without saying so.
-    const int back = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    std::wstring again(static_cast<size_t>(back > 0 ? back : 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, &again[0], back);
-    return again.c_str() == std::wstring(wide);
+    return Wide(text) == wide;
+}
+
+bool FitsAnsi(const std::wstring& wide)
+{
+    CString unused;
+    return ToAnsiExact(wide.c_str(), unused);
+}
+
+std::wstring Wide(const char* ansi)
+{
+    if (!ansi || !*ansi) return std::wstring();
+    const int n = MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);
+    if (n <= 1) return std::wstring();
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi, -1, &wide[0], n);
+    wide.resize(static_cast<size_t>(n) - 1);
+    return wide;
+}
+
+std::string ToUtf8(const std::wstring& wide)
+{
+    if (wide.empty()) return std::string();
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], n, nullptr, nullptr);
+    return utf8;
+}
+
+std::wstring FromUtf8(const std::string& utf8)
+{
+    if (utf8.empty()) return std::wstring();
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], n);
+    return wide;
 }
 
 } // namespace fw

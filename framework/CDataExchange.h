@@ -4,6 +4,8 @@
 
 #include "framework/CString.h"
 
+#include <string>
+
 class CWnd;
 
 class CDataExchange {
@@ -19,6 +21,8 @@ public:
 
 // Window text of control id <-> value.
 void DDX_Text(CDataExchange* pDX, int id, CString& value);
+// The same, exactly as shown: no character is lost to the code page.
+void DDX_Text(CDataExchange* pDX, int id, std::wstring& value);
 // Check state of button id <-> value (0 clear, 1 checked, 2 indeterminate).
 void DDX_Check(CDataExchange* pDX, int id, BOOL& value);
 // Selected entry of combo box id <-> index (CB_ERR, -1: none).

@@ -18,8 +18,8 @@ INT_PTR CDialog::DoModal()
         CWinApp* app = AfxGetApp();
         if (app && app->m_pMainWnd && app->m_pMainWnd != this) owner = app->m_pMainWnd->m_hWnd;
     }
-    if (t_modalDepth++ == 0) t_filter = ::SetWindowsHookExA(WH_MSGFILTER, &CDialog::MsgFilterProc, nullptr, ::GetCurrentThreadId());
-    const INT_PTR result = ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), owner,
+    if (t_modalDepth++ == 0) t_filter = ::SetWindowsHookExW(WH_MSGFILTER, &CDialog::MsgFilterProc, nullptr, ::GetCurrentThreadId());
+    const INT_PTR result = ::DialogBoxParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), owner,
                                              &CDialog::DlgProc, reinterpret_cast<LPARAM>(this));
     if (--t_modalDepth == 0 && t_filter) {
         ::UnhookWindowsHookEx(t_filter);
@@ -30,7 +30,7 @@ INT_PTR CDialog::DoModal()
 
 BOOL CDialog::Create(HWND owner)
 {
-    return ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), owner, &CDialog::DlgProc,
+    return ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), owner, &CDialog::DlgProc,
                                 reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 

@@ -30,7 +30,7 @@ BOOL CWnd::Attach(HWND hwnd, bool replaceProcedure)
     m_hWnd = hwnd;
     if (replaceProcedure) {
         m_pfnSuper = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WndProc)));
+            ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WndProc)));
     }
     return TRUE;
 }
@@ -59,7 +59,7 @@ HWND CWnd::UnsubclassWindow()
 {
     HWND hwnd = m_hWnd;
     if (!hwnd) return nullptr;
-    if (m_pfnSuper) ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    if (m_pfnSuper) ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     m_pfnSuper = nullptr;
     Detach();
     return hwnd;
@@ -68,7 +68,7 @@ HWND CWnd::UnsubclassWindow()
 LRESULT CALLBACK CWnd::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     CWnd* wnd = FromHandlePermanent(hwnd);
-    if (!wnd) return ::DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (!wnd) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
 
     const MSG saved = wnd->m_msgCur;
     wnd->m_msgCur = MSG{hwnd, msg, wParam, lParam, 0, {}};
@@ -86,7 +86,7 @@ LRESULT CALLBACK CWnd::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         // The window is gone: the object outlives it, unattached.
         WNDPROC super = wnd->m_pfnSuper;
         wnd->m_pfnSuper = nullptr;
-        if (super) ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
+        if (super) ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
         wnd->Detach();
         fw::Guarded(0, nullptr, false, [&] {
             wnd->PostNcDestroy();
@@ -147,8 +147,8 @@ BOOL CWnd::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result
 
 LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (m_pfnSuper) return ::CallWindowProcA(m_pfnSuper, m_hWnd, msg, wParam, lParam);
-    return ::DefWindowProcA(m_hWnd, msg, wParam, lParam);
+    if (m_pfnSuper) return ::CallWindowProcW(m_pfnSuper, m_hWnd, msg, wParam, lParam);
+    return ::DefWindowProcW(m_hWnd, msg, wParam, lParam);
 }
 
 LRESULT CWnd::Default() { return DefWindowProc(m_msgCur.message, m_msgCur.wParam, m_msgCur.lParam); }
@@ -171,12 +171,24 @@ CString CWnd::GetWindowText() const
     return text;
 }
 
+std::wstring CWnd::GetWindowTextW() const
+{
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(m_hWnd)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(m_hWnd, &text[0], static_cast<int>(text.size()))));
+    return text;
+}
+
 void CWnd::SetFont(CFont* font, BOOL redraw)
 {
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font ? font->GetSafeHandle() : nullptr), redraw);
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type)
+{
+    return FwMessageBox(m_hWnd, text, caption, type);
+}
+
+int CWnd::MessageBox(const wchar_t* text, const wchar_t* caption, UINT type)
 {
     return FwMessageBox(m_hWnd, text, caption, type);
 }

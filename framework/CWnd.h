@@ -1,6 +1,9 @@
 #pragma once
 // A window: its handle and one-line wrappers over the calls made on it.
 //
+// Windows are wide (Unicode) windows: typed text, dropped names and window
+// texts keep every character, where an ANSI window would swap é for e.
+//
 // A CWnd is attached to its window through a window property, so the object
 // is found from the handle anywhere in the process: this layer is linked into
 // the program and into Hobrin.dll alike, and a control whose class lives in
@@ -10,6 +13,8 @@
 
 #include "framework/CCmdTarget.h"
 #include "framework/CString.h"
+
+#include <string>
 
 class CDataExchange;
 class CFont;
@@ -47,6 +52,9 @@ public:
     BOOL SetWindowText(const char* text) { return ::SetWindowTextA(m_hWnd, text); }
     CString GetWindowText() const;
     void GetWindowText(CString& text) const { text = GetWindowText(); }
+    // The window text exactly, whatever the code page holds.
+    BOOL SetWindowTextW(const wchar_t* text) { return ::SetWindowTextW(m_hWnd, text); }
+    std::wstring GetWindowTextW() const;
     BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
     BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
     BOOL ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }
@@ -79,6 +87,7 @@ public:
     HMENU GetSystemMenu(BOOL revert) const { return ::GetSystemMenu(m_hWnd, revert); }
     // A message box owned by this window (caption: the module's title).
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
+    int MessageBox(const wchar_t* text, const wchar_t* caption = nullptr, UINT type = MB_OK);
 
     // Opens the program's help file; the application object does the work.
     virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);

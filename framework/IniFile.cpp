@@ -77,11 +77,13 @@ BOOL WriteString(const char* file, const char* section, const char* key, const c
     return ReplaceFileContents(file, out.data(), out.size());
 }
 
-BOOL WriteStrings(const char* file, const char* section, const std::vector<std::pair<const char*, CString>>& keys)
+BOOL WriteStrings(const char* file, const char* section, const std::vector<std::pair<const char*, CString>>& keys,
+                  const std::vector<const char*>& removed)
 {
     std::string text;
     if (!ReadToRewrite(file, text)) return FALSE;
     for (const auto& key : keys) text = SetValue(text, section, key.first, key.second);
+    for (const char* key : removed) text = SetValue(text, section, key, nullptr);
     return ReplaceFileContents(file, text.data(), text.size());
 }
 

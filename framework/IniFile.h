@@ -22,9 +22,10 @@ int ReadInt(const char* file, const char* section, const char* key, int def);
 BOOL WriteString(const char* file, const char* section, const char* key, const char* value);
 
 // Sets each key in section to its value, in order, as WriteString would one
-// by one, but with a single replacement of the file. FALSE when the file was
-// not replaced (then none of them is set).
-BOOL WriteStrings(const char* file, const char* section, const std::vector<std::pair<const char*, CString>>& keys);
+// by one, then removes the keys of removed, with a single replacement of the
+// file. FALSE when the file was not replaced (then none of them is set).
+BOOL WriteStrings(const char* file, const char* section, const std::vector<std::pair<const char*, CString>>& keys,
+                  const std::vector<const char*>& removed = {});
 
 // Replaces path with data, atomically; FALSE (and path untouched) on failure.
 BOOL ReplaceFileContents(const char* path, const void* data, size_t size);

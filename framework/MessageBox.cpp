@@ -1,29 +1,91 @@
 #include "framework/MessageBox.h"
 
-#include "framework/CString.h"
+#include "framework/AnsiText.h"
+#include "framework/CWnd.h"
+
+#include <cwchar>
+#include <string>
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
+const wchar_t* ModuleTitleW()
+{
+    static const std::wstring title = [] {
+        std::wstring path(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD n = GetModuleFileNameW(reinterpret_cast<HMODULE>(&__ImageBase), &path[0], static_cast<DWORD>(path.size()));
+            if (n < path.size()) {
+                path.resize(n);
+                break;
+            }
+            path.resize(path.size() * 2);
+        }
+        std::wstring name = path.substr(path.rfind(L'\\') + 1);
+        const size_t dot = name.rfind(L'.');
+        return dot == std::wstring::npos ? name : name.substr(0, dot);
+    }();
+    return title.c_str();
+}
+
 const char* ModuleTitle()
 {
+    // The title in the code page; a name it cannot hold shows its '?'.
     static const CString title = [] {
-        char path[MAX_PATH] = {};
-        GetModuleFileNameA(reinterpret_cast<HMODULE>(&__ImageBase), path, MAX_PATH);
-        CString full(path);
-        full = full.Mid(full.ReverseFind('\\') + 1);
-        const int dot = full.ReverseFind('.');
-        return dot >= 0 ? full.Left(dot) : full;
+        CString text;
+        fw::ToAnsiExact(ModuleTitleW(), text);
+        return text;
     }();
     return title;
 }
 
+int FwMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)
+{
+    if (!caption) caption = ModuleTitleW();
+    auto hook = reinterpret_cast<FwMessageBoxHookWFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), "FwMessageBoxHookW")));
+    if (hook) return hook(owner, text ? text : L"", caption, type);
+    return MessageBoxW(owner, text ? text : L"", caption, type);
+}
+
 int FwMessageBox(HWND owner, const char* text, const char* caption, UINT type)
 {
-    if (!caption) caption = ModuleTitle();
-    auto hook = reinterpret_cast<FwMessageBoxHookFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), "FwMessageBoxHook")));
-    if (hook) return hook(owner, text, caption, type);
-    return MessageBoxA(owner, text, caption, type);
+    const std::wstring wideCaption = caption ? fw::Wide(caption) : std::wstring();
+    return FwMessageBox(owner, fw::Wide(text).c_str(), caption ? wideCaption.c_str() : nullptr, type);
+}
+
+namespace {
+
+struct BoxSearch {
+    HWND owner;
+    HWND box;
+};
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM data)
+{
+    auto* search = reinterpret_cast<BoxSearch*>(data);
+    wchar_t cls[16] = {};
+    GetClassNameW(hwnd, cls, 16);
+    // A dialog window owned by owner that no object of ours drives.
+    if (wcscmp(cls, L"#32770") == 0 && GetWindow(hwnd, GW_OWNER) == search->owner && !CWnd::FromHandlePermanent(hwnd)) {
+        search->box = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+void FwEndMessageBox(HWND owner, int result)
+{
+    using HookFn = void (*)(HWND, int);
+    if (auto hook = reinterpret_cast<HookFn>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), "FwEndMessageBoxHook")))) {
+        hook(owner, result);
+        return;
+    }
+    BoxSearch search{owner, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&search));
+    if (search.box) PostMessageW(search.box, WM_COMMAND, MAKEWPARAM(result, BN_CLICKED), 0);
 }
 
 int AfxMessageBox(const char* text, UINT type)

@@ -1,37 +1,33 @@
 #include "pack/ArchiveName.h"
 
-#include "framework/CFile.h"
-#include "framework/MessageBox.h"
-#include "lib/PathFunc.h"
+#include "lib/PathFuncW.h"
 
-#include <cstring>
-
-CString ItemArchiveName(const char* item)
+std::wstring ItemArchiveName(const std::wstring& item)
 {
-    CFileStatus status;
     // A folder typed with a final backslash is still a folder.
-    if (CFile::GetStatus(PathToDir(item), status) && (status.m_dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return PathToFileName(item);
-    const CString title = PathToFileTitle(item);
-    return title.IsEmpty() ? PathToFileName(item) : title;
+    const DWORD attributes = GetFileAttributesW(PathToDirW(item.c_str()).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return PathToFileNameW(item.c_str());
+    const std::wstring title = PathToFileTitleW(item.c_str());
+    return title.empty() ? PathToFileNameW(item.c_str()) : title;
 }
 
-CString BatchArchiveName(bool singles, const char* item, const char* outputName)
+std::wstring BatchArchiveName(bool singles, const std::wstring& item, const std::wstring& outputName)
 {
-    return singles ? ItemArchiveName(item) : CString(outputName);
+    return singles ? ItemArchiveName(item) : outputName;
 }
 
-bool ArchivePath(const char* folder, const char* name, CString& path)
+int ArchivePathLength(const std::wstring& path, bool ansi)
 {
-    path.Format("%s\\%s", folder ? folder : "", name ? name : "");
     // ZipItem adds ".zip" unless the text holds it already.
-    const int zip = std::strstr(path, ".zip") ? 0 : 4;
-    return path.GetLength() + zip > kMaxArchivePath;
+    const int zip = path.find(L".zip") != std::wstring::npos ? 0 : 4;
+    if (!ansi) return static_cast<int>(path.size()) + zip;
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, path.c_str(), static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr);
+    return bytes + zip;
 }
 
-void ReportLongArchivePath(HWND owner, const char* path)
+Refusal ArchivePath(const std::wstring& folder, const std::wstring& name, std::wstring& path, bool ansi)
 {
-    CString text("出力ファイルのパスが長すぎます\n");
-    text += path;
-    FwMessageBox(owner, text, nullptr, MB_ICONERROR | MB_OK);
+    path = folder + L"\\" + name;
+    if (ArchivePathLength(path, ansi) <= kMaxArchivePath) return Refusal();
+    return Refuse(L"出力ファイルのパスが長すぎます\n" + path, MB_ICONERROR);
 }

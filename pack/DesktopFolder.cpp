@@ -4,21 +4,21 @@
 
 namespace {
 
-CString ShellDesktopFolder()
+std::wstring ShellDesktopFolder()
 {
-    LPITEMIDLIST items = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOPDIRECTORY, &items)) || !items) return CString();
-    char path[MAX_PATH] = {};
-    const BOOL ok = SHGetPathFromIDListA(items, path);
-    CoTaskMemFree(items);  // the shell's task allocator
-    return ok ? CString(path) : CString();
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &path)) && path) folder = path;
+    CoTaskMemFree(path);  // the shell's task allocator, on failure too
+    if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+    return folder;
 }
 
 DesktopFolderLookup g_lookup = ShellDesktopFolder;
 
 } // namespace
 
-CString GetDesktopFolder() { return g_lookup(); }
+std::wstring GetDesktopFolder() { return g_lookup(); }
 
 DesktopFolderLookup SetDesktopFolderLookup(DesktopFolderLookup lookup)
 {

@@ -9,7 +9,7 @@ CItemCount::~CItemCount()
     if (m_thread.joinable()) m_thread.join();
 }
 
-void CItemCount::Start(const std::vector<CString>& items, size_t from, bool beside, const std::atomic<bool>& stop)
+void CItemCount::Start(const std::vector<std::wstring>& items, size_t from, bool beside, const std::atomic<bool>& stop)
 {
     m_items = &items;
     m_from = std::min(from, items.size());

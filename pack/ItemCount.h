@@ -4,15 +4,14 @@
 // the first archiver call starts. What is counted so far can be read from
 // the batch's worker at any time.
 
-#include "framework/CString.h"
-
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 // Bytes of file data of one item (SourceBytes); ends early once stop is set.
-using ItemCounter = unsigned long long (*)(const char* path, const std::atomic<bool>& stop);
+using ItemCounter = unsigned long long (*)(const std::wstring& path, const std::atomic<bool>& stop);
 
 class CItemCount {
 public:
@@ -26,7 +25,7 @@ public:
     // thread of its own, returning at once (counted here when no thread can
     // be started); else here, ending early once stop is set. Items before
     // from are never counted. Call once.
-    void Start(const std::vector<CString>& items, size_t from, bool beside, const std::atomic<bool>& stop);
+    void Start(const std::vector<std::wstring>& items, size_t from, bool beside, const std::atomic<bool>& stop);
 
     // Item i has been counted.
     bool Known(size_t i) const { return i >= m_from && i < Counted(); }
@@ -42,7 +41,7 @@ private:
     void Count(const std::atomic<bool>& stop) noexcept;
 
     ItemCounter m_counter;
-    const std::vector<CString>* m_items = nullptr;
+    const std::vector<std::wstring>* m_items = nullptr;
     size_t m_from = 0;
     // m_through[i]: bytes of items from..i, written before m_counted passes i.
     std::vector<unsigned long long> m_through;

@@ -1,10 +1,15 @@
 #include "pack/MainSettings.h"
 
+#include "framework/AnsiText.h"
 #include "framework/IniFile.h"
+
+#include <cstdio>
 
 namespace {
 
 const char kSection[] = "Main";
+const char kOutDirKey[] = "OutDir";
+const char kOutDirUnicodeKey[] = "OutDirUnicode";
 const char kEncryptionKey[] = "Encryption";
 const char kUtf8NamesKey[] = "Utf8Names";
 constexpr int kEncryptionTraditional = 0;
@@ -12,9 +17,7 @@ constexpr int kEncryptionAes = 1;
 
 bool Flag(const char* file, const char* key) { return ini::ReadInt(file, kSection, key, 0) != 0; }
 
-using Keys = std::vector<std::pair<const char*, CString>>;
-
-void PutInt(Keys& keys, const char* key, int value)
+void PutInt(std::vector<std::pair<const char*, CString>>& keys, const char* key, int value)
 {
     CString text;
     text.Format("%d", value);
@@ -22,17 +25,78 @@ void PutInt(Keys& keys, const char* key, int value)
 }
 
 // One replacement of the file for all keys: each would cost a flush to disk.
-// true on failure, like every writer here.
-bool Write(const char* file, const Keys& keys) { return !ini::WriteStrings(file, kSection, keys); }
+Refusal Write(const char* file, const std::vector<std::pair<const char*, CString>>& keys,
+              const std::vector<const char*>& removed)
+{
+    if (ini::WriteStrings(file, kSection, keys, removed)) return Refusal();
+    return Refuse(L"設定ファイルに書き込めませんでした\n" + fw::Wide(file), MB_ICONERROR);
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
 
 } // namespace
+
+std::string EscapeFolder(const std::wstring& folder)
+{
+    std::string text;
+    for (size_t i = 0; i < folder.size(); ++i) {
+        // A surrogate pair is one character.
+        const size_t n = (IS_HIGH_SURROGATE(folder[i]) && i + 1 < folder.size() && IS_LOW_SURROGATE(folder[i + 1])) ? 2 : 1;
+        const std::wstring c = folder.substr(i, n);
+        i += n - 1;
+        CString ansi;
+        if (c != L"%" && fw::ToAnsiExact(c.c_str(), ansi)) {
+            text += ansi.str();
+            continue;
+        }
+        for (unsigned char byte : fw::ToUtf8(c)) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", byte);
+            text += hex;
+        }
+    }
+    return text;
+}
+
+std::wstring UnescapeFolder(const std::string& text)
+{
+    // Runs of %XX are UTF-8, everything between them code page text (no
+    // trail byte of code page 932 is a '%'); a '%' without two hex digits
+    // stands for itself.
+    std::wstring folder;
+    std::string utf8, ansi;
+    auto flush = [&] {
+        folder += fw::FromUtf8(utf8) + fw::Wide(ansi.c_str());
+        utf8.clear();
+        ansi.clear();
+    };
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+            if (!ansi.empty()) flush();
+            utf8 += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+            i += 3;
+        } else {
+            if (!utf8.empty()) flush();
+            ansi += text[i++];
+        }
+    }
+    flush();
+    return folder;
+}
 
 MainSettings MainSettings::Load(const char* file)
 {
     MainSettings s;
     s.outputMode = ini::ReadInt(file, kSection, "OutputMode", kDefaultOutputMode);
     s.singles = Flag(file, "Singles");
-    s.outDir = ini::ReadString(file, kSection, "OutDir", "");
+    s.outDir = fw::Wide(ini::ReadString(file, kSection, kOutDirKey, ""));
+    if (s.outDir.empty()) s.outDir = UnescapeFolder(ini::ReadString(file, kSection, kOutDirUnicodeKey, "").str());
     s.tray = Flag(file, "Tray");
     s.rect.top = ini::ReadInt(file, kSection, "Rect_top", 0);
     s.rect.bottom = ini::ReadInt(file, kSection, "Rect_bottom", 0);
@@ -46,35 +110,49 @@ MainSettings MainSettings::Load(const char* file)
     return s;
 }
 
-bool MainSettings::Save(const char* file) const
+Refusal MainSettings::Save(const char* file) const
 {
     Keys keys;
+    std::vector<const char*> removed;
     PutInt(keys, "OutputMode", outputMode);
     PutInt(keys, "Singles", singles);
     PutInt(keys, "Tray", tray);
     PutInt(keys, "Msg", msg);
     PutInt(keys, "AutoFinish", autoFinish);
-    keys.emplace_back("OutDir", outDir);
+    AddOutDir(keys, removed);
     PutInt(keys, "Rect_top", rect.top);
     PutInt(keys, "Rect_bottom", rect.bottom);
     PutInt(keys, "Rect_left", rect.left);
     PutInt(keys, "Rect_right", rect.right);
     AddZipOptions(keys);
-    return Write(file, keys);
+    return Write(file, keys, removed);
 }
 
-bool MainSettings::SaveCommandKeys(const char* file) const
+Refusal MainSettings::SaveCommandKeys(const char* file) const
 {
     Keys keys;
-    if (outputMode == OutputToFolder) keys.emplace_back("OutDir", outDir);
+    std::vector<const char*> removed;
+    if (outputMode == OutputToFolder) AddOutDir(keys, removed);
     PutInt(keys, "Singles", singles);
     PutInt(keys, "Tray", tray);
     PutInt(keys, "Msg", msg);
     AddZipOptions(keys);
-    return Write(file, keys);
+    return Write(file, keys, removed);
 }
 
-void MainSettings::AddZipOptions(std::vector<std::pair<const char*, CString>>& keys) const
+void MainSettings::AddOutDir(Keys& keys, std::vector<const char*>& removed) const
+{
+    CString ansi;
+    if (fw::ToAnsiExact(outDir.c_str(), ansi)) {
+        keys.emplace_back(kOutDirKey, ansi);
+        removed.push_back(kOutDirUnicodeKey);
+    } else {
+        keys.emplace_back(kOutDirKey, CString());
+        keys.emplace_back(kOutDirUnicodeKey, CString(EscapeFolder(outDir)));
+    }
+}
+
+void MainSettings::AddZipOptions(Keys& keys) const
 {
     PutInt(keys, kEncryptionKey, zip.aes ? kEncryptionAes : kEncryptionTraditional);
     PutInt(keys, kUtf8NamesKey, zip.utf8Names);

@@ -1,21 +1,31 @@
 #pragma once
 // The keys of section "Main" of the program's INI file (the ten it has always
-// had and two of our own), read and written without a window. The main window saves them all when it closes; the
-// command-line dialog saves only its own (SaveCommandKeys).
+// had and three of our own), read and written without a window. The main
+// window saves them all when it closes; the command-line dialog saves only
+// its own (SaveCommandKeys).
+//
+// The file stays code page 932 text. An output folder that code page cannot
+// hold is kept under a key of our own, "OutDirUnicode", with each character
+// the code page lacks (and '%') written as the %XX bytes of its UTF-8;
+// "OutDir" is then left empty, so an older reader never meets a look-alike
+// of the folder. OutDirUnicode counts only while OutDir is empty: a folder
+// put into OutDir by hand or by an older version wins.
 
 #include "framework/CString.h"
 #include "pack/OutputMode.h"
+#include "pack/Refusal.h"
 #include "pack/ZipOptions.h"
 
 #include <windows.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 struct MainSettings {
     int outputMode = kDefaultOutputMode;  // as stored: callers decide what an odd value means
     bool singles = false;
-    CString outDir;
+    std::wstring outDir;
     bool tray = false;
     bool msg = false;
     bool autoFinish = false;
@@ -27,14 +37,20 @@ struct MainSettings {
     // Missing keys give the defaults above; a hand-edited flag reads as set
     // when it is anything but 0.
     static MainSettings Load(const char* iniFile);
-    // All ten keys, in the order the file has always had them, then our two,
-    // in one replacement of the file. true when they could not be written
+    // All ten keys, in the order the file has always had them, then ours,
+    // in one replacement of the file. Refused when they could not be written
     // (the file then keeps its last good text).
-    bool Save(const char* iniFile) const;
+    Refusal Save(const char* iniFile) const;
     // Singles, Tray and Msg, and OutDir before them only in the "出力先を指定"
-    // mode; then our two. true on failure, as Save.
-    bool SaveCommandKeys(const char* iniFile) const;
+    // mode; then ours. Refused on failure, as Save.
+    Refusal SaveCommandKeys(const char* iniFile) const;
 
 private:
-    void AddZipOptions(std::vector<std::pair<const char*, CString>>& keys) const;
+    using Keys = std::vector<std::pair<const char*, CString>>;
+    void AddOutDir(Keys& keys, std::vector<const char*>& removed) const;
+    void AddZipOptions(Keys& keys) const;
 };
+
+// The OutDirUnicode form of a folder and back.
+std::string EscapeFolder(const std::wstring& folder);
+std::wstring UnescapeFolder(const std::string& text);

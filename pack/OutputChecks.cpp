@@ -1,84 +1,78 @@
 #include "pack/OutputChecks.h"
 
-#include "framework/MessageBox.h"
-#include "lib/PathFunc.h"
+#include "lib/PathFuncW.h"
 #include "pack/DesktopFolder.h"
 #include "pack/OutputMode.h"
 
 namespace {
 
-bool IsEmptyText(const char* s) { return !s || !*s; }
-
 // An existing folder: a file of that name is no place for archives. Asked
 // with a final backslash, so a drive root ("D:") counts and a pattern
 // ("out*") matches nothing.
-bool IsFolder(const char* path)
+bool IsFolder(const std::wstring& path)
 {
-    if (IsEmptyText(path)) return false;
-    const DWORD attributes = GetFileAttributesA(DirToPath(path));
+    if (path.empty()) return false;
+    const DWORD attributes = GetFileAttributesW(DirToPathW(path.c_str()).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool Stop(HWND owner, const char* text, const char* caption = nullptr, UINT type = MB_OK)
-{
-    FwMessageBox(owner, text, caption, type);
-    return true;
 }
 
 } // namespace
 
-bool CheckDropOutputName(HWND owner, bool singles, const char* name)
+Refusal CheckDropOutputName(bool singles, const std::wstring& name)
 {
-    return !singles && IsEmptyText(name) && Stop(owner, "出力ファイル名を入力してください");
+    if (singles || !name.empty()) return Refusal();
+    return Refuse(L"出力ファイル名を入力してください", 0, Field::FileName);
 }
 
-bool CheckDropOutputFolder(HWND owner, int mode, const char* fieldText, CString& folder)
+Refusal CheckDropOutputFolder(int mode, const std::wstring& fieldText, std::wstring& folder)
 {
-    folder.Empty();
+    folder.clear();
     switch (mode) {
     case OutputToFolder:
-        if (IsEmptyText(fieldText)) return Stop(owner, "出力先が指定されていません");
-        CreateDirectoryA(fieldText, nullptr);  // a failure shows as the test below
-        if (!IsFolder(PathToDir(fieldText))) return Stop(owner, "出力先が無効です");
+        if (fieldText.empty()) return Refuse(L"出力先が指定されていません", 0, Field::OutputFolder);
+        CreateDirectoryW(fieldText.c_str(), nullptr);  // a failure shows as the test below
+        if (!IsFolder(PathToDirW(fieldText.c_str()))) return Refuse(L"出力先が無効です", 0, Field::OutputFolder);
         folder = fieldText;
-        return false;
+        return Refusal();
     case OutputBesideSource:
-        return false;
+        return Refusal();
     default:
         folder = GetDesktopFolder();
-        if (folder.IsEmpty()) return Stop(owner, "デスクトップのパスの取得に失敗しました", nullptr, MB_ICONERROR | MB_OK);
-        return false;
+        if (folder.empty()) return Refuse(L"デスクトップのパスの取得に失敗しました", MB_ICONERROR);
+        return Refusal();
     }
 }
 
-bool CheckCommandOutputName(HWND owner, bool singles, const char* name)
+Refusal CheckCommandOutputName(bool singles, const std::wstring& name)
 {
-    return !singles && IsEmptyText(name) && Stop(owner, "出力ファイル名が設定されていません");
+    if (singles || !name.empty()) return Refusal();
+    return Refuse(L"出力ファイル名が設定されていません", 0, Field::FileName);
 }
 
-CString ProposeCommandOutputFolder(int mode, const char* outDir, const char* firstItem, bool* desktopMissing)
+std::wstring ProposeCommandOutputFolder(int mode, const std::wstring& outDir, const std::wstring& firstItem,
+                                        bool* desktopMissing)
 {
     if (desktopMissing) *desktopMissing = false;
     switch (mode) {
     case OutputToFolder:
-        return CString(outDir);
+        return outDir;
     case OutputBesideSource:
-        return PathToDirectoryDir(firstItem);
+        return PathToDirectoryDirW(firstItem.c_str());
     case OutputToDesktop: {
-        const CString desktop = GetDesktopFolder();
-        if (desktop.IsEmpty() && desktopMissing) *desktopMissing = true;
+        const std::wstring desktop = GetDesktopFolder();
+        if (desktop.empty() && desktopMissing) *desktopMissing = true;
         return desktop;
     }
     default:
-        return CString();
+        return std::wstring();
     }
 }
 
-bool PrepareCommandOutputFolder(HWND owner, const char* fieldText, CString& folder)
+Refusal PrepareCommandOutputFolder(const std::wstring& fieldText, std::wstring& folder)
 {
-    folder = PathToDir(fieldText);
-    if (folder.IsEmpty()) return Stop(owner, "出力先が設定されていません");
-    if (!IsFolder(folder) && !CreateDirectoryA(folder, nullptr))
-        return Stop(owner, "出力先ディレクトリの作成に失敗しました", folder, MB_ICONERROR | MB_OK);
-    return false;
+    folder = PathToDirW(fieldText.c_str());
+    if (folder.empty()) return Refuse(L"出力先が設定されていません", 0, Field::OutputFolder);
+    if (!IsFolder(folder) && !CreateDirectoryW(folder.c_str(), nullptr))
+        return Refuse(L"出力先ディレクトリの作成に失敗しました", MB_ICONERROR, Field::OutputFolder, folder);
+    return Refusal();
 }

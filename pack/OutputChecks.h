@@ -1,33 +1,34 @@
 #pragma once
 // The checks the two batch drivers run before anything is packed: the drop
 // box of the main window and the command-line dialog. Each check that fails
-// shows its message (owned by owner) and returns true: the batch stops
-// there, with nothing changed.
+// returns its refusal: the batch stops there, with nothing changed. Folders
+// are UTF-16 and used exactly as typed, dropped or found.
 
-#include <windows.h>
+#include "pack/Refusal.h"
 
-#include "framework/CString.h"
+#include <string>
 
 // Drop box: with singles off, an empty output name is refused.
-bool CheckDropOutputName(HWND owner, bool singles, const char* name);
+Refusal CheckDropOutputName(bool singles, const std::wstring& name);
 
 // Drop box, after the name: the batch's output folder for mode (OutputMode).
 // OutputToFolder: fieldText must not be empty; a missing folder is created
 // (one level); the result must be a folder; folder is then fieldText as
 // typed. OutputToDesktop (and any unknown mode, as the main window reads
 // it): the desktop folder. OutputBesideSource: folder is left empty, the
-// driver takes PathToDirectoryDir of the first item.
-bool CheckDropOutputFolder(HWND owner, int mode, const char* fieldText, CString& folder);
+// driver takes the folder of the first item.
+Refusal CheckDropOutputFolder(int mode, const std::wstring& fieldText, std::wstring& folder);
 
 // Command-line dialog: with singles off, an empty output name is refused.
-bool CheckCommandOutputName(HWND owner, bool singles, const char* name);
+Refusal CheckCommandOutputName(bool singles, const std::wstring& name);
 
 // Command-line dialog, when it opens: the folder proposed in its output
 // field. desktopMissing (may be null) is set when mode is OutputToDesktop
 // and the desktop folder cannot be found; the proposal is then empty.
-CString ProposeCommandOutputFolder(int mode, const char* outDir, const char* firstItem, bool* desktopMissing);
+std::wstring ProposeCommandOutputFolder(int mode, const std::wstring& outDir, const std::wstring& firstItem,
+                                        bool* desktopMissing);
 
 // Command-line dialog, when the batch starts, after the name: folder is
 // fieldText without one final backslash; it must not be empty, and when it
 // is not an existing folder it is created (one level).
-bool PrepareCommandOutputFolder(HWND owner, const char* fieldText, CString& folder);
+Refusal PrepareCommandOutputFolder(const std::wstring& fieldText, std::wstring& folder);

@@ -1,6 +1,6 @@
 #include "pack/PackBatch.h"
 
-#include "pack/ZipItem.h"
+#include "pack/ProgressText.h"
 
 #include <new>
 #include <system_error>
@@ -20,7 +20,7 @@ public:
     {
     }
 
-    bool OnZipProgress(unsigned long long done, unsigned long long total, const char* entry) override
+    bool OnZipProgress(unsigned long long done, unsigned long long total, const wchar_t* entry) override
     {
         if (m_stop) return false;
         // Every report comes after the archiver has listed the item.
@@ -96,8 +96,9 @@ void CPackBatch::Run() noexcept
         // Loaded once for every item. An archiver that totals each call
         // itself needs no listing of the item it starts with; the later ones
         // are counted beside it, off the way to the first call.
-        const CArchiverLoaded archiver;
-        const bool totals = archiver.ReportsProgress();
+        const std::shared_ptr<const CArchiver> archiver =
+            m_job.archiver ? m_job.archiver : std::make_shared<const CArchiver>();
+        const bool totals = archiver->ReportsProgress();
         CItemCount sizes(m_counter);
         sizes.Start(m_job.items, totals ? 1 : 0, totals, m_stop);
         unsigned long long before = 0;
@@ -108,16 +109,14 @@ void CPackBatch::Run() noexcept
             }
             state.item = i;
             state.path = m_job.items[i];
-            state.entry.Empty();
+            state.entry.clear();
             ItemProgress progress(*m_view, state, sizes, i, before, m_stop);
             progress.Report(0);
 
-            CString reason;
-            bool stopped = false;
-            if (ZipItem(m_job.items[i], m_job.archives[i], m_job.password, &progress, reason, stopped,
-                        m_job.options)) {
-                outcome.result = stopped || m_stop ? PackOutcome::Stopped : PackOutcome::Failed;
-                if (outcome.result == PackOutcome::Failed) outcome.reason = reason;
+            // A call ended at our word is a stop, whatever the library made of it.
+            if (Refusal failed = archiver->Pack(m_job.items[i], m_job.archives[i], m_job.password, m_job.options, &progress)) {
+                outcome.result = m_stop ? PackOutcome::Stopped : PackOutcome::Failed;
+                if (outcome.result == PackOutcome::Failed) outcome.failure = std::move(failed);
                 break;
             }
             outcome.packed = i + 1;
@@ -125,15 +124,15 @@ void CPackBatch::Run() noexcept
             state.done = before;
             state.total = before + sizes.BytesAfter(i);
             state.counting = !sizes.KnownAfter(i);
-            state.entry.Empty();
+            state.entry.clear();
             m_view->OnPackProgress(state);
         }
     } catch (const std::bad_alloc&) {
         outcome.result = PackOutcome::Failed;
-        outcome.reason = "メモリが不足しています";
+        outcome.failure = Refuse(FailureText(L"メモリが不足しています"), MB_ICONERROR);
     } catch (...) {
         outcome.result = PackOutcome::Failed;
-        outcome.reason.Empty();
+        outcome.failure = Refuse(FailureText(std::wstring()), MB_ICONERROR);
     }
     try {
         m_view->OnPackFinished(outcome);

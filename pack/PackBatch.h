@@ -9,28 +9,36 @@
 // starts at once: only the items after it are counted, beside the packing.
 // A library without it has every item counted before the first starts.
 
-#include "framework/CString.h"
 #include "pack/ItemCount.h"
+#include "pack/Refusal.h"
 #include "pack/SourceBytes.h"
+#include "pack/ZipItem.h"
 #include "pack/ZipOptions.h"
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 struct PackJob {
-    std::vector<CString> items;     // full paths, packed in this order
-    std::vector<CString> archives;  // one archive path per item
-    CString password;               // empty: no encryption
+    std::vector<std::wstring> items;     // full paths, packed in this order
+    std::vector<std::wstring> archives;  // one archive path per item
+    std::wstring password;               // empty: no encryption
     ZipOptions options;
+    // The library the job was built for (it decided which names can be
+    // packed); null: the batch loads it itself.
+    std::shared_ptr<const CArchiver> archiver;
+    // Items an archiver without the wide entry points cannot be handed, left
+    // out of items; the driver names them when the batch ends.
+    std::vector<std::wstring> refused;
 };
 
 struct PackProgress {
     size_t item = 0;   // index of the item being packed
     size_t items = 0;  // how many the batch has
-    CString path;      // that item
-    CString entry;     // file being read inside it ('/' separated), "" when not known
+    std::wstring path;   // that item
+    std::wstring entry;  // file being read inside it ('/' separated), "" when not known
     unsigned long long done = 0;   // bytes of file data, whole batch
     unsigned long long total = 0;
     // Some item's size is not known yet (still being listed): total is only
@@ -42,7 +50,7 @@ struct PackOutcome {
     enum Result { Packed, Failed, Stopped };
     Result result = Packed;
     size_t packed = 0;  // items finished before the end
-    CString reason;     // Failed: the archiver's words, empty when it gave none
+    Refusal failure;    // Failed: "圧縮エラーが発生しました" and the archiver's words
 };
 
 // Implemented by what shows the batch. Both are called on the worker thread.

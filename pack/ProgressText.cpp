@@ -1,29 +1,28 @@
 #include "pack/ProgressText.h"
 
+#include <cwchar>
+
 namespace {
 
-CString Size(unsigned long long bytes)
+template <class... Args> std::wstring Format(const wchar_t* format, Args... args)
 {
-    CString s;
-    if (bytes < 1024)
-        s.Format("%llu B", bytes);
-    else if (bytes < 1024ull * 1024)
-        s.Format("%.1f KB", bytes / 1024.0);
-    else if (bytes < 1024ull * 1024 * 1024)
-        s.Format("%.1f MB", bytes / (1024.0 * 1024));
-    else
-        s.Format("%.2f GB", bytes / (1024.0 * 1024 * 1024));
-    return s;
+    wchar_t text[128];
+    std::swprintf(text, sizeof text / sizeof text[0], format, args...);
+    return text;
 }
 
-CString Clock(unsigned long long seconds)
+std::wstring Size(unsigned long long bytes)
 {
-    CString s;
-    if (seconds >= 3600)
-        s.Format("%llu:%02llu:%02llu", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    else
-        s.Format("%llu:%02llu", seconds / 60, seconds % 60);
-    return s;
+    if (bytes < 1024) return Format(L"%llu B", bytes);
+    if (bytes < 1024ull * 1024) return Format(L"%.1f KB", bytes / 1024.0);
+    if (bytes < 1024ull * 1024 * 1024) return Format(L"%.1f MB", bytes / (1024.0 * 1024));
+    return Format(L"%.2f GB", bytes / (1024.0 * 1024 * 1024));
+}
+
+std::wstring Clock(unsigned long long seconds)
+{
+    if (seconds >= 3600) return Format(L"%llu:%02llu:%02llu", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return Format(L"%llu:%02llu", seconds / 60, seconds % 60);
 }
 
 } // namespace
@@ -45,40 +44,34 @@ int ShownPermille(int shown, unsigned long long done, unsigned long long total, 
     return now > shown ? now : shown;
 }
 
-CString PercentText(int permille)
+std::wstring PercentText(int permille) { return Format(L"%d%%", permille / 10); }
+
+std::wstring BytesText(unsigned long long done, unsigned long long total, bool counting)
 {
-    CString s;
-    s.Format("%d%%", permille / 10);
-    return s;
+    return Size(done) + L" / " + (counting ? std::wstring(L"集計中") : Size(total));
 }
 
-CString BytesText(unsigned long long done, unsigned long long total, bool counting)
+std::wstring TimeText(unsigned long long elapsedMs, unsigned long long done, unsigned long long total, bool counting)
 {
-    return Size(done) + " / " + (counting ? CString("集計中") : Size(total));
-}
-
-CString TimeText(unsigned long long elapsedMs, unsigned long long done, unsigned long long total, bool counting)
-{
-    CString remaining("--:--");
+    std::wstring remaining = L"--:--";
     // A pace needs a second and some bytes behind it, and the whole to go by.
     if (!counting && done > 0 && total >= done && elapsedMs >= 1000) {
         const double rest = static_cast<double>(total - done) * elapsedMs / done / 1000.0;
         remaining = Clock(static_cast<unsigned long long>(rest + 0.5));
     }
-    return "経過 " + Clock(elapsedMs / 1000) + "　残り " + remaining;
+    return L"経過 " + Clock(elapsedMs / 1000) + L"　残り " + remaining;
 }
 
-CString StoppedText(size_t packed, size_t items, const char* firstNotPacked)
+std::wstring StoppedText(size_t packed, size_t items, const wchar_t* firstNotPacked)
 {
-    CString s;
-    s.Format("圧縮を中止しました\n圧縮済み: %u / %u 件", static_cast<unsigned>(packed), static_cast<unsigned>(items));
-    if (packed < items && firstNotPacked) s += CString("\n未圧縮: ") + firstNotPacked + (items - packed > 1 ? " ほか" : "");
+    std::wstring s = Format(L"圧縮を中止しました\n圧縮済み: %u / %u 件", static_cast<unsigned>(packed), static_cast<unsigned>(items));
+    if (packed < items && firstNotPacked) s += std::wstring(L"\n未圧縮: ") + firstNotPacked + (items - packed > 1 ? L" ほか" : L"");
     return s;
 }
 
-CString FailureText(const char* reason)
+std::wstring FailureText(const std::wstring& reason)
 {
-    CString s("圧縮エラーが発生しました");
-    if (reason && *reason) s += CString("\n") + reason;
+    std::wstring s = L"圧縮エラーが発生しました";
+    if (!reason.empty()) s += L"\n" + reason;
     return s;
 }

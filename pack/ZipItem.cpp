@@ -1,10 +1,9 @@
 #include "pack/ZipItem.h"
 
-#include "framework/Handles.h"
 #include "archiver/ZipWithProgress.h"
-#include "lib/PathFunc.h"
-
-#include <cstring>
+#include "framework/AnsiText.h"
+#include "lib/PathFuncW.h"
+#include "pack/ProgressText.h"
 
 namespace {
 
@@ -12,94 +11,103 @@ using ZipFn = int(WINAPI*)(HWND owner, const char* command, char* output, DWORD 
 using ZipGetVersionFn = int(WINAPI*)();
 
 const char kArchiverDll[] = "zip32j.dll";
+constexpr DWORD kOutputSize = 1024;
+
+BOOL WINAPI ForwardProgressW(void* user, ULONGLONG done, ULONGLONG total, const wchar_t* entry)
+{
+    return static_cast<ZipItemProgress*>(user)->OnZipProgress(done, total, entry ? entry : L"") ? TRUE : FALSE;
+}
 
 BOOL WINAPI ForwardProgress(void* user, ULONGLONG done, ULONGLONG total, const char* entry)
 {
-    return static_cast<ZipItemProgress*>(user)->OnZipProgress(done, total, entry ? entry : "") ? TRUE : FALSE;
+    return static_cast<ZipItemProgress*>(user)->OnZipProgress(done, total, fw::Wide(entry).c_str()) ? TRUE : FALSE;
 }
 
-bool NeedsQuotes(const char* s) { return std::strpbrk(s, " \t\"") != nullptr; }
+bool NeedsQuotes(const std::wstring& s) { return s.find_first_of(L" \t\"") != std::wstring::npos; }
 
-CString QuotePassword(const char* password)
+std::wstring QuotePassword(const std::wstring& password)
 {
-    CString q('"');
-    for (const char* p = password; *p; ++p) {
-        q += *p;
-        if (*p == '"') q += '"';
+    std::wstring q(1, L'"');
+    for (wchar_t c : password) {
+        q += c;
+        if (c == L'"') q += L'"';
     }
-    q += '"';
+    q += L'"';
     return q;
 }
 
+Refusal Failed(const std::wstring& reason) { return Refuse(FailureText(reason), MB_ICONERROR); }
+
 } // namespace
 
-bool BuildZipCommand(const char* source, const char* archive, const char* password, CString& command,
-                     const ZipOptions& zipOptions)
+std::wstring BuildZipCommand(const std::wstring& source, const std::wstring& archive, const std::wstring& password,
+                             const ZipOptions& zipOptions)
 {
-    const CString base = PathToDirectoryPath(source);
-    const CString item = PathToFileName(source);
+    std::wstring name = archive;
+    if (name.find(L".zip") == std::wstring::npos) name += L".zip";
 
-    CString name(archive ? archive : "");
-    if (!std::strstr(name, ".zip")) name += ".zip";
-
-    const bool encrypt = password && *password;
-    CString options("-qrS");
+    const bool encrypt = !password.empty();
+    std::wstring options = L"-qrS";
     // An empty password packs unencrypted, whatever form was chosen.
-    if (encrypt && zipOptions.aes) options += 'A';
-    if (zipOptions.utf8Names) options += 'U';
-    if (encrypt) {
-        const CString pass = NeedsQuotes(password) ? QuotePassword(password) : CString(password);
-        const CString old = options;
-        options.Format("%sP %s", old.c_str(), pass.c_str());
+    if (encrypt && zipOptions.aes) options += L'A';
+    if (zipOptions.utf8Names) options += L'U';
+    if (encrypt) options += L"P " + (NeedsQuotes(password) ? QuotePassword(password) : password);
+    return options + L" \"" + name + L"\" \"" + PathToDirectoryPathW(source.c_str()) + L"\" \"" +
+           PathToFileNameW(source.c_str()) + L"\"";
+}
+
+CArchiver::CArchiver() : m_dll(kArchiverDll) {}
+
+bool CArchiver::Usable() const { return m_dll.Proc<ZipFn>("Zip") != nullptr; }
+
+bool CArchiver::Wide() const { return Usable() && m_dll.Proc<ZipWFn>(ZIP_W_NAME); }
+
+bool CArchiver::ReportsProgress() const
+{
+    return Usable() && (Wide() ? m_dll.Proc<ZipWithProgressWFn>(ZIP_WITH_PROGRESS_W_NAME) != nullptr
+                               : m_dll.Proc<ZipWithProgressFn>(ZIP_WITH_PROGRESS_NAME) != nullptr);
+}
+
+Refusal CArchiver::Pack(const std::wstring& source, const std::wstring& archive, const std::wstring& password,
+                        const ZipOptions& options, ZipItemProgress* progress) const
+{
+    // Zip is looked up even when another entry point is used: a library
+    // without it is refused, as it always was.
+    auto zip = m_dll.Proc<ZipFn>("Zip");
+    if (!zip) return Failed(std::wstring());
+    const std::wstring command = BuildZipCommand(source, archive, password, options);
+
+    if (auto zipW = m_dll.Proc<ZipWFn>(ZIP_W_NAME)) {
+        auto withProgress = progress ? m_dll.Proc<ZipWithProgressWFn>(ZIP_WITH_PROGRESS_W_NAME) : nullptr;
+        wchar_t output[kOutputSize] = {};
+        const int result = withProgress ? withProgress(nullptr, command.c_str(), output, kOutputSize, ForwardProgressW, progress)
+                                        : zipW(nullptr, command.c_str(), output, kOutputSize);
+        output[kOutputSize - 1] = L'\0';
+        return result == 0 ? Refusal() : Failed(output);
     }
-    command.Format("%s \"%s\" \"%s\" \"%s\"", options.c_str(), name.c_str(), base.c_str(), item.c_str());
-    return command.GetLength() <= kMaxZipCommand;
+
+    // An older library: the code page form, which must hold the line exactly.
+    CString narrow;
+    if (!fw::ToAnsiExact(command.c_str(), narrow) || narrow.GetLength() > kMaxZipCommand) return Failed(std::wstring());
+    auto withProgress = progress ? m_dll.Proc<ZipWithProgressFn>(ZIP_WITH_PROGRESS_NAME) : nullptr;
+    char output[kOutputSize] = {};
+    const int result = withProgress ? withProgress(nullptr, narrow, output, kOutputSize, ForwardProgress, progress)
+                                    : zip(nullptr, narrow, output, kOutputSize);
+    output[kOutputSize - 1] = '\0';
+    return result == 0 ? Refusal() : Failed(fw::Wide(output));
 }
 
-bool ZipItem(const char* source, const char* archive, const char* password)
+Refusal ZipItem(const std::wstring& source, const std::wstring& archive, const std::wstring& password,
+                const ZipOptions& options, ZipItemProgress* progress)
 {
-    CString reason;
-    bool stopped = false;
-    return ZipItem(source, archive, password, nullptr, reason, stopped);
+    const CArchiver archiver;
+    return archiver.Pack(source, archive, password, options, progress);
 }
 
-bool ZipItem(const char* source, const char* archive, const char* password, ZipItemProgress* progress,
-             CString& reason, bool& stopped, const ZipOptions& options)
-{
-    reason.Empty();
-    stopped = false;
-    CString command;
-    if (!BuildZipCommand(source, archive, password, command, options)) return true;
-
-    CModule dll(kArchiverDll);
-    if (!dll) return true;
-    // Zip is looked up even when the progress entry exists: a library without
-    // it is refused, as it always was.
-    auto zip = dll.Proc<ZipFn>("Zip");
-    if (!zip) return true;
-    auto withProgress = progress ? dll.Proc<ZipWithProgressFn>(ZIP_WITH_PROGRESS_NAME) : nullptr;
-    char output[1024] = {};
-    const int result = withProgress ? withProgress(nullptr, command, output, sizeof output, ForwardProgress, progress)
-                                    : zip(nullptr, command, output, sizeof output);
-    if (result == 0) return false;
-    output[sizeof output - 1] = '\0';
-    reason = output;
-    stopped = withProgress && result == kZipStopped;
-    return true;
-}
-
-bool CheckArchiver()
+Refusal CheckArchiver()
 {
     CModule dll(kArchiverDll);
-    if (!dll) return true;
     auto version = dll.Proc<ZipGetVersionFn>("ZipGetVersion");
-    if (!version) return true;
-    return (static_cast<unsigned>(version()) & 0xFFFFu) < 25;
-}
-
-CArchiverLoaded::CArchiverLoaded() : m_dll(kArchiverDll) {}
-
-bool CArchiverLoaded::ReportsProgress() const
-{
-    return m_dll.Proc<ZipFn>("Zip") && m_dll.Proc<ZipWithProgressFn>(ZIP_WITH_PROGRESS_NAME);
+    if (version && (static_cast<unsigned>(version()) & 0xFFFFu) >= 25) return Refusal();
+    return Refuse(L"Zip32J.DLLロードエラー", MB_ICONERROR);
 }

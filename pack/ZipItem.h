@@ -1,15 +1,15 @@
 #pragma once
-// The call into the archiver library zip32j.dll, loaded by name for each
-// call and unloaded again (unless a CArchiverLoaded holds it). Both return
-// true on failure and show nothing.
+// The call into the archiver library zip32j.dll, loaded by name (for each
+// call, unless a CArchiver holds it). Names, paths and the password are
+// UTF-16: an archiver with the wide entry points (ZipW, ZipWithProgressW)
+// gets them exactly; an older one gets the code page 932 form, and whatever
+// that form cannot hold is refused before it is called.
 
-#include "framework/CString.h"
 #include "framework/Handles.h"
+#include "pack/Refusal.h"
 #include "pack/ZipOptions.h"
 
-// Packs source (a file or folder) into archive (".zip" appended unless the
-// text holds it anywhere), encrypted when password is not empty.
-bool ZipItem(const char* source, const char* archive, const char* password);
+#include <string>
 
 // What one archiver call reports while it packs, on the thread that called.
 class ZipItemProgress {
@@ -17,34 +17,46 @@ public:
     virtual ~ZipItemProgress() = default;
     // done and total bytes of file data of this call; entry is the name
     // being read ("" once everything is read). false asks the archiver to stop.
-    virtual bool OnZipProgress(unsigned long long done, unsigned long long total, const char* entry) = 0;
+    virtual bool OnZipProgress(unsigned long long done, unsigned long long total, const wchar_t* entry) = 0;
 };
 
-// ZipItem with progress and a way to stop through ZipWithProgress when the
-// library has it (progress may be null; without the export nothing is
-// reported and the call cannot be stopped). On failure reason holds the
-// archiver's text (empty when it gave none) and stopped tells whether the
-// call ended at progress's word. true on failure.
-bool ZipItem(const char* source, const char* archive, const char* password, ZipItemProgress* progress,
-             CString& reason, bool& stopped, const ZipOptions& options = ZipOptions());
-
-// true when zip32j.dll is missing, lacks ZipGetVersion or is older than 25.
-bool CheckArchiver();
-
-// Keeps zip32j.dll loaded while it lives, so that the ZipItem calls of a
-// batch find it loaded rather than each loading it anew.
-class CArchiverLoaded {
+// zip32j.dll kept loaded while this lives, so that the calls of a batch find
+// it loaded rather than each loading it anew.
+class CArchiver {
 public:
-    CArchiverLoaded();
-    // It has ZipWithProgress (with Zip): each call with progress reports its
-    // own total.
+    CArchiver();
+    CArchiver(const CArchiver&) = delete;
+    CArchiver& operator=(const CArchiver&) = delete;
+
+    // It has Zip (without it nothing can be packed).
+    bool Usable() const;
+    // It takes UTF-16 (ZipW): any name can be packed. Else only names that
+    // code page 932 holds exactly.
+    bool Wide() const;
+    // It has a progress entry point: each call with progress reports its own
+    // total and can be stopped.
     bool ReportsProgress() const;
+
+    // Packs source (a file or folder) into archive (".zip" appended unless
+    // the text holds it anywhere), encrypted when password is not empty;
+    // progress may be null. Refused with "圧縮エラーが発生しました" and the
+    // archiver's reason (error icon) when the call fails or is stopped.
+    Refusal Pack(const std::wstring& source, const std::wstring& archive, const std::wstring& password,
+                 const ZipOptions& options = ZipOptions(), ZipItemProgress* progress = nullptr) const;
 
 private:
     CModule m_dll;
 };
 
-// The archiver command line for ZipItem:
+// One call with the library loaded for it alone.
+Refusal ZipItem(const std::wstring& source, const std::wstring& archive, const std::wstring& password,
+                const ZipOptions& options = ZipOptions(), ZipItemProgress* progress = nullptr);
+
+// Refused ("Zip32J.DLLロードエラー", error icon) when zip32j.dll is missing,
+// lacks ZipGetVersion or is older than 25.
+Refusal CheckArchiver();
+
+// The archiver command line for a call:
 //   -qrS "archive" "base\" "item"            without a password
 //   -qrSP password "archive" "base\" "item"  with one
 // A password holding a blank, a tab or a double quote goes in double quotes
@@ -52,10 +64,10 @@ private:
 // so the archiver gets back exactly what was typed. Options add letters of
 // our archiver before P: A (AES-256, only with a password), U (UTF-8 names):
 //   -qrSAUP password "archive" "base\" "item"
-// Without them the line is exactly as above. false when the line would not
-// fit the archiver's 1023 bytes: a cut line must never run.
-bool BuildZipCommand(const char* source, const char* archive, const char* password, CString& command,
-                     const ZipOptions& options = ZipOptions());
+// Without them the line is exactly as above.
+std::wstring BuildZipCommand(const std::wstring& source, const std::wstring& archive, const std::wstring& password,
+                             const ZipOptions& options = ZipOptions());
 
-// Longest command line the archiver is handed.
+// Longest command line an archiver without the wide entry points is handed,
+// in bytes of the code page: a cut line must never run.
 constexpr int kMaxZipCommand = 1023;

@@ -3,10 +3,12 @@
 
 #include "framework/CDialog.h"
 
+#include <string>
+
 class CAddHistoryDlg : public CDialog {
 public:
     explicit CAddHistoryDlg(CWnd* parent = nullptr);
-    CString m_strHistoryPass;
+    std::wstring m_strHistoryPass;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

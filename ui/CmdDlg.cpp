@@ -3,24 +3,23 @@
 #include "framework/CDataExchange.h"
 #include "framework/CWinApp.h"
 #include "framework/MessageBox.h"
-#include "lib/BrowseFor.h"
-#include "lib/PathFunc.h"
-#include "pack/ArchiveName.h"
-#include "pack/FileNameCheck.h"
+#include "lib/BrowseForW.h"
+#include "lib/PathFuncW.h"
+#include "pack/HistoryFile.h"
 #include "pack/MainSettings.h"
 #include "pack/OutputChecks.h"
 #include "pack/OutputMode.h"
-#include "pack/ProgressText.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
-#include "ui/PasswordHistory.h"
+#include "ui/FileNameField.h"
+#include "ui/HistoryList.h"
 #include "ui/ZipOptionControls.h"
 
 #include <utility>
 
-CCmdDlg::CCmdDlg(std::vector<CString> items, CWnd* parent)
+CCmdDlg::CCmdDlg(std::vector<std::wstring> items, CWnd* parent)
     : CDialog(IDD_COMMAND, parent), m_nStatus(0), m_nOutputMode(kDefaultOutputMode), m_bMsg(FALSE), m_bTray(FALSE),
-      m_bSingles(FALSE), m_items(std::move(items)), m_run(*this, *this)
+      m_bSingles(FALSE), m_items(std::move(items)), m_batch(*this, *this)
 {
     m_hIcon = AfxGetApp()->LoadIcon(IDI_MAIN);
 }
@@ -33,7 +32,7 @@ const MsgMap* CCmdDlg::GetMessageMap() const
         {WM_COMMAND, IDC_CMD_BROWSE, BN_CLICKED, fw::Handler<&CCmdDlg::OnBrowse>},
         {WM_COMMAND, IDC_CMD_SINGLES, BN_CLICKED, fw::Handler<&CCmdDlg::OnSingles>},
         {WM_COMMAND, IDC_CMD_FILENAME, EN_KILLFOCUS, fw::Handler<&CCmdDlg::OnKillFocusFileName>},
-        {CPackRun::kFinishedMessage, 0, 0, fw::Handler<&CCmdDlg::OnPackFinished>},
+        {CBatchDriver::kFinishedMessage, 0, 0, fw::Handler<&CCmdDlg::OnPackFinished>},
         {CPackingState::kIconMessage, 0, 0, fw::Handler<&CCmdDlg::OnTrayIcon>},
         {},
     };
@@ -70,17 +69,25 @@ BOOL CCmdDlg::OnInitDialog()
     m_bUtf8Names = s.zip.utf8Names;
 
     bool noDesktop = false;
-    const CString outDir = m_nOutputMode == OutputToFolder ? s.outDir : CString();
-    m_editOutDir.SetWindowText(
-        ProposeCommandOutputFolder(m_nOutputMode, outDir, m_items.empty() ? "" : m_items[0].c_str(), &noDesktop));
+    const std::wstring outDir = m_nOutputMode == OutputToFolder ? s.outDir : std::wstring();
+    m_editOutDir.SetWindowTextW(
+        ProposeCommandOutputFolder(m_nOutputMode, outDir, m_items.empty() ? std::wstring() : m_items[0], &noDesktop).c_str());
     if (noDesktop) m_nStatus = kStatusNoDesktop;
+
+    BatchStyle style;
+    style.boxOwner = m_hWnd;
+    style.failureNamesItem = true;
+    style.closesAfterSuccess = [] { return true; };
+    style.close = [this] { OnOK(); };
+    style.focus = [this](Field field) { FocusField(field); };
+    m_batch.SetStyle(std::move(style));
 
     ::SetFocus(GetDlgItem(IDC_CMD_START));
     // Above the group box, so a folder dropped on the field reaches it.
     m_editOutDir.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
     // The combo's own text stays empty: no password until one is typed or picked.
-    for (const CString& entry : LoadHistory(HistoryFilePath())) m_comboPass.AddString(entry);
+    for (const std::wstring& entry : LoadHistory(HistoryFilePath())) m_comboPass.AddString(entry.c_str());
 
     if (m_bSingles) ::EnableWindow(GetDlgItem(IDC_CMD_FILENAME), FALSE);
     SetWindowIcons(IDI_MAIN);
@@ -112,81 +119,54 @@ BOOL CCmdDlg::PreTranslateMessage(MSG* msg)
 
 void CCmdDlg::OnStart()
 {
-    if (m_run.Running()) return;
+    if (m_batch.Running()) return;
     UpdateData(TRUE);
-    const CString password = m_comboPass.GetWindowText();
 
     // A name typed and started with Return never left its field: check it here.
     if (!m_bSingles) {
         m_bCheckingName = true;
-        const bool rejected = ValidateFileName(GetDlgItem(IDC_CMD_FILENAME), m_strFileName);
+        const bool rejected = ValidateFileName(*this, IDC_CMD_FILENAME, m_strFileName);
         m_bCheckingName = false;
         if (rejected) return;
     }
-    if (CheckCommandOutputName(m_hWnd, m_bSingles, m_strFileName)) return;
-    CString folder;
-    if (PrepareCommandOutputFolder(m_hWnd, m_editOutDir.GetWindowText(), folder)) return;
-
-    // Every archive path is known before the first call, so a path that would
-    // be too long stops the batch before anything is written.
-    std::vector<CString> archives;
-    for (const CString& item : m_items) {
-        CString archive;
-        if (ArchivePath(folder, BatchArchiveName(m_bSingles, item, m_strFileName), archive)) {
-            ReportLongArchivePath(m_hWnd, archive);
-            return;
-        }
-        archives.push_back(archive);
-    }
-
-    PackJob job;
-    job.items = m_items;
-    job.archives = std::move(archives);
-    job.password = password;
-    job.options = OptionsFromControls(m_nEncryption, m_bUtf8Names);
-    m_batchMsg = m_bMsg != FALSE;
-    if (m_run.Start(std::move(job), m_bTray != FALSE))
-        FwMessageBox(m_hWnd, "圧縮エラーが発生しました", m_items.empty() ? nullptr : m_items[0].c_str(), MB_ICONERROR | MB_OK);
-}
-
-void CCmdDlg::OnPackFinished(WPARAM, LPARAM)
-{
-    PackOutcome outcome;
-    if (!m_run.TakeOutcome(outcome)) return;
-    const CPackRun::StateEnd end(m_run);
-    CPackingState& busy = *m_run.State();
-    if (outcome.result == PackOutcome::Packed) {
-        busy.RemoveIcon();
-        if (m_batchMsg) FwMessageBox(m_hWnd, "正常に終了しました", "完了", MB_OK);
-        m_run.EndState();
-        OnOK();
+    if (const Refusal r = CheckCommandOutputName(m_bSingles, m_strFileName)) {
+        m_batch.Refuse(r);
         return;
     }
-    busy.Restore();
-    m_run.EndState();
-    // The item that failed or was not packed; none after the last (a failure
-    // there means its bookkeeping ran out of memory).
-    const char* next = outcome.packed < m_items.size() ? m_items[outcome.packed].c_str() : nullptr;
-    if (outcome.result == PackOutcome::Failed)
-        FwMessageBox(m_hWnd, FailureText(outcome.reason), next, MB_ICONERROR | MB_OK);
-    else
-        FwMessageBox(m_hWnd, StoppedText(outcome.packed, m_items.size(), next), nullptr, MB_ICONINFORMATION | MB_OK);
+    BatchRequest request;
+    if (const Refusal r = PrepareCommandOutputFolder(m_editOutDir.GetWindowTextW(), request.folder)) {
+        m_batch.Refuse(r);
+        return;
+    }
+    request.items = m_items;
+    request.mode = OutputToFolder;  // the folder of the field, whatever proposed it
+    request.singles = m_bSingles != FALSE;
+    request.fileName = m_strFileName;
+    request.password = m_comboPass.GetWindowTextW();
+    request.options = OptionsFromControls(m_nEncryption, m_bUtf8Names);
+    m_batch.Start(request, m_bTray != FALSE, m_bMsg != FALSE);
+}
+
+void CCmdDlg::OnPackFinished(WPARAM, LPARAM) { m_batch.OnFinished(); }
+
+void CCmdDlg::FocusField(Field field)
+{
+    static const struct { Field field; int id; } kFields[] = {
+        {Field::FileName, IDC_CMD_FILENAME}, {Field::OutputFolder, IDC_CMD_OUTDIR}, {Field::Password, IDC_CMD_PASS}};
+    for (const auto& f : kFields)
+        if (f.field == field) ::SetFocus(GetDlgItem(f.id));
 }
 
 bool CCmdDlg::PersonWaitsOn(UINT msg) const
 {
-    return msg == CPackRun::kFinishedMessage || CDialog::PersonWaitsOn(msg);
+    return msg == CBatchDriver::kFinishedMessage || CDialog::PersonWaitsOn(msg);
 }
 
-void CCmdDlg::OnTrayIcon(WPARAM, LPARAM mouse) { m_run.OnIconMessage(mouse); }
+void CCmdDlg::OnTrayIcon(WPARAM, LPARAM mouse) { m_batch.OnIconMessage(mouse); }
 
 void CCmdDlg::OnCancel()
 {
-    if (m_run.Packing()) {
-        if (FwMessageBox(m_hWnd, "圧縮中です。中止して終了しますか？", nullptr, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
-        // Waits until the archive being written is rolled back.
-        m_run.Abandon();
-    }
+    if (!m_batch.ConfirmClose()) return;
     CDialog::OnCancel();
 }
 
@@ -195,7 +175,7 @@ void CCmdDlg::OnOK()
     UpdateData(TRUE);
     MainSettings s;
     s.outputMode = m_nOutputMode;
-    s.outDir = PathToDir(m_editOutDir.GetWindowText());
+    s.outDir = PathToDirW(m_editOutDir.GetWindowTextW().c_str());
     s.singles = m_bSingles != FALSE;
     s.tray = m_bTray != FALSE;
     s.msg = m_bMsg != FALSE;
@@ -203,8 +183,8 @@ void CCmdDlg::OnOK()
     // A failure keeps the old file whole; as before, nothing is shown.
     s.SaveCommandKeys(AfxGetApp()->m_pszProfileName);
 
-    const CString password = m_comboPass.GetWindowText();
-    if (!password.IsEmpty()) {
+    const std::wstring password = m_comboPass.GetWindowTextW();
+    if (!password.empty()) {
         RecordPass(m_comboPass, password);
         // A failure keeps the old file whole; as before, nothing is shown.
         SaveHistory(HistoryFilePath(), EntriesOf(m_comboPass));
@@ -232,8 +212,8 @@ void CCmdDlg::OnSingles()
 
 void CCmdDlg::OnBrowse()
 {
-    CBrowseForDirectory browse(this, "出力先を選択してください", m_editOutDir.GetWindowText());
-    if (browse.DoModal()) m_editOutDir.SetWindowText(browse.GetDirectoryDir());
+    CBrowseForDirectoryW browse(this, L"出力先を選択してください", m_editOutDir.GetWindowTextW().c_str());
+    if (browse.DoModal()) m_editOutDir.SetWindowTextW(browse.GetDirectoryDir().c_str());
 }
 
 void CCmdDlg::OnKillFocusFileName()
@@ -241,5 +221,5 @@ void CCmdDlg::OnKillFocusFileName()
     // OnStart checks the name itself; its message box takes the focus too.
     if (m_bCheckingName) return;
     UpdateData(TRUE);
-    ValidateFileName(GetDlgItem(IDC_CMD_FILENAME), m_strFileName);
+    ValidateFileName(*this, IDC_CMD_FILENAME, m_strFileName);
 }

@@ -8,14 +8,15 @@
 #include "framework/CComboBox.h"
 #include "framework/CDialog.h"
 #include "ui/DragEdit.h"
-#include "ui/PackRun.h"
+#include "ui/BatchDriver.h"
 
+#include <string>
 #include <vector>
 
 class CCmdDlg : public CDialog {
 public:
     // items: the paths to pack, in command-line order.
-    explicit CCmdDlg(std::vector<CString> items, CWnd* parent = nullptr);
+    explicit CCmdDlg(std::vector<std::wstring> items, CWnd* parent = nullptr);
 
     // Start-up status, read by start-up before the dialog runs: 0 after
     // construction, kStatusNoDesktop once the dialog opened without finding
@@ -31,7 +32,7 @@ public:
     int m_nOutputMode;  // from the settings; not shown, not changed here
     CComboBox m_comboPass;
     BOOL m_bMsg;
-    CString m_strFileName;
+    std::wstring m_strFileName;
     CDragEdit m_editOutDir;
     BOOL m_bTray;
     BOOL m_bSingles;
@@ -57,11 +58,11 @@ protected:
     void OnKillFocusFileName();
     void OnPackFinished(WPARAM, LPARAM);
     void OnTrayIcon(WPARAM, LPARAM mouse);
+    void FocusField(Field field);
 
 private:
-    std::vector<CString> m_items;
+    std::vector<std::wstring> m_items;
     bool m_bCheckingName = false;  // OnStart is checking the file name
-    bool m_batchMsg = false;       // read when the batch started
     // Last: its worker ends before any member it reports to goes.
-    CPackRun m_run;
+    CBatchDriver m_batch;
 };

@@ -1,6 +1,6 @@
 #include "ui/DragBox.h"
 
-#include "pack/DropHandle.h"
+#include "ui/DropHandle.h"
 
 const MsgMap* CDragBox::GetMessageMap() const
 {
@@ -15,9 +15,6 @@ const MsgMap* CDragBox::GetMessageMap() const
 void CDragBox::OnDropFiles(WPARAM drop, LPARAM)
 {
     // Released on every way out, the owner's checks included.
-    CDropHandle files(reinterpret_cast<HDROP>(drop));
-    std::vector<CString> items;
-    CString bad;
-    if (!files.Paths(items, bad) && bad.IsEmpty()) bad = "?";
-    if (m_onDrop) m_onDrop(std::move(items), bad);
+    const CDropHandle files(reinterpret_cast<HDROP>(drop));
+    if (m_onDrop) m_onDrop(files.Paths());
 }

@@ -6,16 +6,16 @@
 #include "framework/CWnd.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class CDragBox : public CWnd {
 public:
     // The box's font: made by the main window when it opens, owned here.
     CFont m_font;
-    // Receives each drop: the full paths in the order the shell lists them,
-    // or, when one of them does not fit the code page exactly, no paths and
-    // that one in bad (shown with '?').
-    std::function<void(std::vector<CString> items, const CString& bad)> m_onDrop;
+    // Receives each drop: the full paths, exactly, in the order the shell
+    // lists them.
+    std::function<void(std::vector<std::wstring> items)> m_onDrop;
 
 protected:
     const MsgMap* GetMessageMap() const override;

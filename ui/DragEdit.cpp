@@ -1,10 +1,6 @@
 #include "ui/DragEdit.h"
 
-#include "framework/CFile.h"
-#include "framework/CWinApp.h"
-#include "pack/DropHandle.h"
-#include "pack/OutputMode.h"
-#include "ui/MainDlg.h"
+#include "ui/DropHandle.h"
 
 const MsgMap* CDragEdit::GetMessageMap() const
 {
@@ -18,15 +14,16 @@ const MsgMap* CDragEdit::GetMessageMap() const
 
 void CDragEdit::OnDropFiles(WPARAM drop, LPARAM)
 {
-    CDropHandle files(reinterpret_cast<HDROP>(drop));
-    CFileStatus status;
-    // A folder the code page cannot name is ignored like any other unusable drop.
-    CString path;
-    if (!files.Path(0, path) || path.IsEmpty() || !CFile::GetStatus(path, status) || !(status.m_attribute & CFile::directory)) return;
-    SetWindowText(path);
-    const char* commandLine = AfxGetApp() ? AfxGetApp()->m_lpCmdLine : "";
-    if (!*commandLine) {
-        if (auto* main = dynamic_cast<CMainDlg*>(GetParent())) main->SetOutputMode(OutputToFolder);
-    }
+    const CDropHandle files(reinterpret_cast<HDROP>(drop));
+    const std::wstring path = files.Path(0);
+    // A directory search on the path, as for any folder status: a drive's
+    // root ("D:\") or a file is no folder to drop.
+    WIN32_FIND_DATAW found;
+    const HANDLE find = path.empty() ? INVALID_HANDLE_VALUE : FindFirstFileW(path.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return;
+    FindClose(find);
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    SetWindowTextW(path.c_str());
+    if (m_onFolderDropped) m_onFolderDropped(path);
     Default();
 }

@@ -3,21 +3,18 @@
 #include "framework/CDataExchange.h"
 #include "framework/CPaintDC.h"
 #include "framework/CWinApp.h"
-#include "framework/MessageBox.h"
-#include "lib/BrowseFor.h"
-#include "lib/PathFunc.h"
-#include "pack/ArchiveName.h"
-#include "pack/FileNameCheck.h"
+#include "framework/WindowPlacement.h"
+#include "lib/BrowseForW.h"
+#include "lib/PathFuncW.h"
+#include "pack/HistoryFile.h"
 #include "pack/MainSettings.h"
 #include "pack/OutputChecks.h"
 #include "pack/OutputMode.h"
-#include "pack/ProgressText.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
 #include "ui/AddHistoryDlg.h"
-#include "ui/CommandLineItems.h"
-#include "ui/PasswordHistory.h"
-#include "ui/WindowPlacement.h"
+#include "ui/FileNameField.h"
+#include "ui/HistoryList.h"
 #include "ui/ZipOptionControls.h"
 
 namespace {
@@ -28,7 +25,7 @@ const int kModeRadios[] = {IDC_OUT_FOLDER, IDC_OUT_BESIDE, IDC_OUT_DESKTOP};
 
 CMainDlg::CMainDlg(CWnd* parent)
     : CDialog(IDD_MAIN, parent), m_bTray(FALSE), m_bMsg(FALSE), m_bAutoFinish(FALSE), m_rcWindow(), m_bSingles(FALSE),
-      m_run(*this, m_boxDrop)
+      m_batch(*this, m_boxDrop)
 {
     m_hIcon = AfxGetApp()->LoadIcon(IDI_MAIN);
 }
@@ -48,7 +45,7 @@ const MsgMap* CMainDlg::GetMessageMap() const
         {WM_COMMAND, IDC_HISTORY_DELETE, BN_CLICKED, fw::Handler<&CMainDlg::OnHistoryDelete>},
         {WM_COMMAND, IDM_CLEAR_HISTORY, 0, fw::Handler<&CMainDlg::OnHistoryClear>},
         {WM_COMMAND, IDC_HISTORY, LBN_DBLCLK, fw::Handler<&CMainDlg::OnHistoryTake>},
-        {CPackRun::kFinishedMessage, 0, 0, fw::Handler<&CMainDlg::OnPackFinished>},
+        {CBatchDriver::kFinishedMessage, 0, 0, fw::Handler<&CMainDlg::OnPackFinished>},
         {CPackingState::kIconMessage, 0, 0, fw::Handler<&CMainDlg::OnTrayIcon>},
         {},
     };
@@ -79,7 +76,15 @@ BOOL CMainDlg::OnInitDialog()
 
     SetWindowIcons(IDI_MAIN);
 
-    m_boxDrop.m_onDrop = [this](std::vector<CString> items, const CString& bad) { OnItemsDropped(std::move(items), bad); };
+    m_boxDrop.m_onDrop = [this](std::vector<std::wstring> items) { OnItemsDropped(std::move(items)); };
+    m_editOutDir.m_onFolderDropped = [this](const std::wstring&) { SetOutputMode(OutputToFolder); };
+    BatchStyle style;
+    style.boxOwner = m_boxDrop.m_hWnd;
+    style.recordPass = [this](const std::wstring& password) { RecordPass(m_listHistory, password); };
+    style.closesAfterSuccess = [this] { return m_batchAutoFinish; };
+    style.close = [this] { SendMessage(WM_CLOSE); };
+    style.focus = [this](Field field) { FocusField(field); };
+    m_batch.SetStyle(std::move(style));
     OnDpiLayout(Dpi());
 
     m_editOutDir.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -104,7 +109,7 @@ void CMainDlg::ReadSettings()
     if (mode < OutputToFolder || mode > OutputToDesktop) mode = OutputToDesktop;
     SetOutputMode(mode);
     m_bSingles = s.singles;
-    m_editOutDir.SetWindowText(s.outDir);
+    m_editOutDir.SetWindowTextW(s.outDir.c_str());
     m_bTray = s.tray;
     m_rcWindow = s.rect;
     m_bMsg = s.msg;
@@ -151,13 +156,9 @@ void CMainDlg::OnOK()
 
 void CMainDlg::OnCancel()
 {
-    if (m_run.Packing()) {
-        if (FwMessageBox(m_hWnd, "圧縮中です。中止して終了しますか？", nullptr, MB_ICONQUESTION | MB_YESNO) != IDYES) return;
-        // Waits until the archive being written is rolled back.
-        m_run.Abandon();
-    }
+    if (!m_batch.ConfirmClose()) return;
     MainSettings s;
-    s.outDir = PathToDir(m_editOutDir.GetWindowText());
+    s.outDir = PathToDirW(m_editOutDir.GetWindowTextW().c_str());
     s.outputMode = GetOutputMode();
     s.singles = m_bSingles != FALSE;
     s.tray = m_bTray != FALSE;
@@ -225,22 +226,21 @@ void CMainDlg::OnSingles()
 
 void CMainDlg::OnBrowse()
 {
-    const CString current = m_editOutDir.GetWindowText();
-    CBrowseForDirectory browse(this, "出力先を選択してください", current);
+    CBrowseForDirectoryW browse(this, L"出力先を選択してください", m_editOutDir.GetWindowTextW().c_str());
     if (!browse.DoModal()) return;
-    m_editOutDir.SetWindowText(browse.GetDirectoryDir());
+    m_editOutDir.SetWindowTextW(browse.GetDirectoryDir().c_str());
     SetOutputMode(OutputToFolder);
 }
 
 void CMainDlg::OnKillFocusFileName()
 {
     UpdateData(TRUE);
-    ValidateFileName(GetDlgItem(IDC_FILENAME), m_strFileName);
+    ValidateFileName(*this, IDC_FILENAME, m_strFileName);
 }
 
 void CMainDlg::FillHistoryList()
 {
-    for (const CString& entry : LoadHistory(HistoryFilePath())) m_listHistory.AddString(entry);
+    for (const std::wstring& entry : LoadHistory(HistoryFilePath())) m_listHistory.AddString(entry.c_str());
 }
 
 void CMainDlg::WriteHistoryFile()
@@ -252,7 +252,7 @@ void CMainDlg::WriteHistoryFile()
 void CMainDlg::OnHistoryAdd()
 {
     CAddHistoryDlg add;
-    if (add.DoModal() == IDOK && !add.m_strHistoryPass.IsEmpty()) m_listHistory.AddString(add.m_strHistoryPass);
+    if (add.DoModal() == IDOK && !add.m_strHistoryPass.empty()) m_listHistory.AddString(add.m_strHistoryPass.c_str());
 }
 
 void CMainDlg::OnHistoryDelete()
@@ -264,7 +264,7 @@ void CMainDlg::OnHistoryDelete()
 void CMainDlg::OnHistoryClear()
 {
     if (MessageBox("Passの履歴がクリアされます、よろしいですか？", "確認", MB_ICONQUESTION | MB_YESNO) != IDYES) return;
-    SaveHistory(HistoryFilePath(), {});
+    SaveHistory(HistoryFilePath(), std::vector<std::wstring>());
     m_listHistory.ResetContent();
 }
 
@@ -274,84 +274,49 @@ void CMainDlg::OnHistoryTake()
     if (selected == LB_ERR) return;
     // Pull first, so that options changed since the last pull survive the push.
     UpdateData(TRUE);
-    m_strPass = m_listHistory.GetText(selected);
+    m_strPass = m_listHistory.GetTextW(selected);
     UpdateData(FALSE);
 }
 
-void CMainDlg::OnItemsDropped(std::vector<CString> items, const CString& bad)
+void CMainDlg::OnItemsDropped(std::vector<std::wstring> items)
 {
-    if (m_run.Running()) return;
-    const HWND box = m_boxDrop.m_hWnd;
+    if (m_batch.Running() || items.empty()) return;
     const int mode = GetOutputMode();  // pulls every control into the members
 
-    if (CheckDropOutputName(box, m_bSingles, m_strFileName)) return;
-    CString folder;
-    if (CheckDropOutputFolder(box, mode, m_editOutDir.GetWindowText(), folder)) return;
-    if (!bad.IsEmpty()) {
-        ReportCommandLineProblem(box, CommandLineProblem::NotInCodePage, bad);
+    std::wstring folder;
+    if (const Refusal r = CheckDropOutputName(m_bSingles, m_strFileName)) {
+        m_batch.Refuse(r);
         return;
     }
-    if (items.empty()) return;
-    if (mode == OutputBesideSource) folder = PathToDirectoryDir(items[0]);
-
-    // Every archive path is known before the first call, so a path that would
-    // be too long stops the batch before anything is written.
-    PackJob job;
-    for (const CString& item : items) {
-        CString archive;
-        if (ArchivePath(folder, BatchArchiveName(m_bSingles, item, m_strFileName), archive)) {
-            ReportLongArchivePath(box, archive);
-            return;
-        }
-        job.archives.push_back(archive);
+    if (const Refusal r = CheckDropOutputFolder(mode, m_editOutDir.GetWindowTextW(), folder)) {
+        m_batch.Refuse(r);
+        return;
     }
-    job.items = std::move(items);
-    job.password = m_strPass;
-    job.options = OptionsFromControls(m_nEncryption, m_bUtf8Names);
-
-    // Read once: controls changed while it packs count for the next drop.
-    m_batchItems = job.items;
-    m_batchPassword = m_strPass;
-    m_batchMsg = m_bMsg != FALSE;
+    BatchRequest request;
+    request.items = std::move(items);
+    request.mode = mode;
+    request.folder = folder;
+    request.singles = m_bSingles != FALSE;
+    request.fileName = m_strFileName;
+    request.password = m_strPass;
+    request.options = OptionsFromControls(m_nEncryption, m_bUtf8Names);
     m_batchAutoFinish = m_bAutoFinish != FALSE;
-    if (m_run.Start(std::move(job), m_bTray != FALSE))
-        FwMessageBox(box, "圧縮エラーが発生しました", nullptr, MB_ICONERROR | MB_OK);
+    m_batch.Start(request, m_bTray != FALSE, m_bMsg != FALSE);
 }
 
-void CMainDlg::OnPackFinished(WPARAM, LPARAM)
+void CMainDlg::FocusField(Field field)
 {
-    PackOutcome outcome;
-    if (!m_run.TakeOutcome(outcome)) return;
-    const CPackRun::StateEnd end(m_run);
-    CPackingState& busy = *m_run.State();
-    const HWND box = m_boxDrop.m_hWnd;
-    if (outcome.result == PackOutcome::Packed) {
-        RecordPass(m_listHistory, m_batchPassword);
-        busy.RemoveIcon();
-        if (m_batchMsg) FwMessageBox(m_hWnd, "正常に終了しました", "完了", MB_OK);
-        if (m_batchAutoFinish) {
-            m_run.EndState();
-            SendMessage(WM_CLOSE);
-            return;
-        }
-        busy.Restore();
-        m_run.EndState();
-        ::SetFocus(GetDlgItem(IDC_PASS));
-        return;
-    }
-    busy.Restore();
-    m_run.EndState();
-    if (outcome.result == PackOutcome::Failed) {
-        FwMessageBox(box, FailureText(outcome.reason), nullptr, MB_ICONERROR | MB_OK);
-    } else {
-        const char* next = outcome.packed < m_batchItems.size() ? m_batchItems[outcome.packed].c_str() : nullptr;
-        FwMessageBox(box, StoppedText(outcome.packed, m_batchItems.size(), next), nullptr, MB_ICONINFORMATION | MB_OK);
-    }
+    static const struct { Field field; int id; } kFields[] = {
+        {Field::FileName, IDC_FILENAME}, {Field::OutputFolder, IDC_OUTDIR}, {Field::Password, IDC_PASS}};
+    for (const auto& f : kFields)
+        if (f.field == field) ::SetFocus(GetDlgItem(f.id));
 }
+
+void CMainDlg::OnPackFinished(WPARAM, LPARAM) { m_batch.OnFinished(); }
 
 bool CMainDlg::PersonWaitsOn(UINT msg) const
 {
-    return msg == CPackRun::kFinishedMessage || CDialog::PersonWaitsOn(msg);
+    return msg == CBatchDriver::kFinishedMessage || CDialog::PersonWaitsOn(msg);
 }
 
-void CMainDlg::OnTrayIcon(WPARAM, LPARAM mouse) { m_run.OnIconMessage(mouse); }
+void CMainDlg::OnTrayIcon(WPARAM, LPARAM mouse) { m_batch.OnIconMessage(mouse); }

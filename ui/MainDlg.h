@@ -8,8 +8,9 @@
 #include "framework/CListBox.h"
 #include "ui/DragBox.h"
 #include "ui/DragEdit.h"
-#include "ui/PackRun.h"
+#include "ui/BatchDriver.h"
 
+#include <string>
 #include <vector>
 
 class CMainDlg : public CDialog {
@@ -33,9 +34,9 @@ public:
     BOOL m_bMsg;
     BOOL m_bAutoFinish;
     RECT m_rcWindow;  // where the user last dragged the window
-    CString m_strPass;
+    std::wstring m_strPass;
     CDragBox m_boxDrop;
-    CString m_strFileName;
+    std::wstring m_strFileName;
     BOOL m_bSingles;
     int m_nEncryption = 0;  // entry of the encryption choice (ZipOptionControls.h)
     BOOL m_bUtf8Names = FALSE;
@@ -65,7 +66,8 @@ protected:
     void OnPackFinished(WPARAM, LPARAM);
     void OnTrayIcon(WPARAM, LPARAM mouse);
     // The drop box's paths: checked, then packed on the batch's worker.
-    void OnItemsDropped(std::vector<CString> items, const CString& bad);
+    void OnItemsDropped(std::vector<std::wstring> items);
+    void FocusField(Field field);
 
     // Password history: the file into m_listHistory when the window opens,
     // m_listHistory into the file when it closes.
@@ -76,11 +78,7 @@ private:
     void ReadSettings();
     void RestorePosition();
 
-    // What the running batch was started with, for its end.
-    std::vector<CString> m_batchItems;
-    CString m_batchPassword;
-    bool m_batchMsg = false;
-    bool m_batchAutoFinish = false;
+    bool m_batchAutoFinish = false;  // read when the batch started
     // Last: its worker ends before any member it reports to goes.
-    CPackRun m_run;
+    CBatchDriver m_batch;
 };

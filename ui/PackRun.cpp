@@ -75,6 +75,12 @@ void CPackRun::Stop()
     if (m_dlg.GetSafeHwnd()) m_dlg.ShowStopping();
 }
 
+bool CPackRun::Finished()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return Running() && m_finished;
+}
+
 bool CPackRun::TakeOutcome(PackOutcome& outcome)
 {
     {

@@ -28,6 +28,8 @@ public:
     bool Start(PackJob job, bool tray);
     // Started and its outcome not yet taken.
     bool Running() const { return m_state != nullptr; }
+    // The worker has told its outcome, not yet taken.
+    bool Finished();
     // The worker still runs (or has not been waited for).
     bool Packing() const { return m_batch.Running(); }
     // Asks the batch to stop (中止, Esc, closing the progress window).

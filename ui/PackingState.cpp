@@ -45,7 +45,7 @@ void CPackingState::Begin()
         m_window.ShowWindow(SW_MINIMIZE);
         m_window.ShowWindow(SW_HIDE);
     } else {
-        m_savedTitle = m_window.GetWindowText();
+        m_savedTitle = m_window.GetWindowTextW();
         CString busy;
         busy.LoadString(IDS_BUSY_TITLE, AfxGetInstanceHandle());
         m_window.SetWindowText(busy);
@@ -69,7 +69,7 @@ void CPackingState::Restore()
         m_window.ShowWindow(SW_SHOW);
         m_window.ShowWindow(SW_RESTORE);
     } else {
-        m_window.SetWindowText(m_savedTitle);
+        m_window.SetWindowTextW(m_savedTitle.c_str());
         m_disable.EnableWindow(TRUE);
     }
 }

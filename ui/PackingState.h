@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <type_traits>
 
 class CWnd;
@@ -42,5 +43,5 @@ private:
     bool m_iconShown = false;
     // The picture the notification area shows, kept while it is shown.
     std::unique_ptr<std::remove_pointer_t<HICON>, decltype(&DestroyIcon)> m_icon{nullptr, &DestroyIcon};
-    CString m_savedTitle;
+    std::wstring m_savedTitle;
 };

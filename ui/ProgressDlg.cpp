@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -57,11 +58,8 @@ void CProgressDlg::OnTimer(WPARAM id, LPARAM)
 
 void CProgressDlg::Update(const PackProgress& p, unsigned long long elapsedMs, int permille)
 {
-    CString item;
-    if (p.items > 1)
-        item.Format("(%u/%u) %s", static_cast<unsigned>(p.item + 1), static_cast<unsigned>(p.items), p.path.c_str());
-    else
-        item = p.path;
+    std::wstring item = p.path;
+    if (p.items > 1) item = L"(" + std::to_wstring(p.item + 1) + L"/" + std::to_wstring(p.items) + L") " + p.path;
     SetText(IDC_PROGRESS_ITEM, item);
     SetText(IDC_PROGRESS_FILE, p.entry);
     if (permille != m_bar) {
@@ -73,14 +71,14 @@ void CProgressDlg::Update(const PackProgress& p, unsigned long long elapsedMs, i
     SetText(IDC_PROGRESS_TIME, TimeText(elapsedMs, p.done, p.total, p.counting));
 }
 
-void CProgressDlg::SetText(int id, const CString& text)
+void CProgressDlg::SetText(int id, const std::wstring& text)
 {
     // Several times a second: a control is only told of a text it does not
     // show yet, each change costing a repaint.
-    CString& shown = m_texts[id];
+    std::wstring& shown = m_texts[id];
     if (shown == text) return;
     shown = text;
-    ::SetDlgItemTextA(m_hWnd, id, text);
+    ::SetDlgItemTextW(m_hWnd, id, text.c_str());
 }
 
 void CProgressDlg::ShowStopping() { ::EnableWindow(GetDlgItem(IDCANCEL), FALSE); }
@@ -88,7 +86,7 @@ void CProgressDlg::ShowStopping() { ::EnableWindow(GetDlgItem(IDCANCEL), FALSE);
 BOOL CProgressDlg::PreTranslateMessage(MSG* msg)
 {
     // A modeless dialog's keys (Esc, Tab, Space) under another dialog's loop.
-    return ::IsDialogMessageA(m_hWnd, msg);
+    return ::IsDialogMessageW(m_hWnd, msg);
 }
 
 void CProgressDlg::OnOK()

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 class CProgressDlg : public CDialog {
 public:
@@ -38,10 +39,10 @@ protected:
     void OnTimer(WPARAM, LPARAM);
 
 private:
-    void SetText(int id, const CString& text);
+    void SetText(int id, const std::wstring& text);
 
     std::function<void()> m_onTick;
     std::function<void()> m_onStop;
-    std::map<int, CString> m_texts;  // what each text control shows
+    std::map<int, std::wstring> m_texts;  // what each text control shows
     int m_bar = 0;                   // where the bar stands
 };

@@ -6,7 +6,8 @@
 #include "pack/MainSettings.h"
 #include "pack/OutputMode.h"
 #include "ui/CmdDlg.h"
-#include "ui/CommandLineItems.h"
+#include "pack/CommandLineItems.h"
+#include "ui/RefusalBox.h"
 #include "ui/MainDlg.h"
 
 #include <utility>
@@ -23,11 +24,11 @@ void RunCommandDialog(CWinApp& app) { RunCommandDialog(app, GetCommandLineW()); 
 
 void RunCommandDialog(CWinApp& app, const wchar_t* commandLine)
 {
-    std::vector<CString> items;
-    CString bad;
+    std::vector<std::wstring> items;
+    std::wstring bad;
     const CommandLineProblem problem = SplitCommandLine(commandLine, items, bad);
-    if (problem != CommandLineProblem::None && problem != CommandLineProblem::NoFullPath) {
-        ReportCommandLineProblem(nullptr, problem, bad);
+    if (const Refusal refusal = CommandLineRefusal(problem, bad)) {
+        ShowRefusal(nullptr, refusal);
         return;
     }
     const int status =
@@ -45,7 +46,7 @@ int CommandDialogStartStatus(const char* profile)
 {
     try {
         const MainSettings s = MainSettings::Load(profile);
-        if (s.outputMode == OutputToDesktop && GetDesktopFolder().IsEmpty()) return CCmdDlg::kStatusNoDesktop;
+        if (s.outputMode == OutputToDesktop && GetDesktopFolder().empty()) return CCmdDlg::kStatusNoDesktop;
         return 0;
     } catch (...) {
         return -1;

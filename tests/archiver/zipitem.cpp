@@ -2,6 +2,7 @@
 // zip32j.dll beside it. The file given holds three lines of raw code page 932
 // bytes: source, archive, password (may be empty). Prints the two results.
 
+#include "framework/AnsiText.h"
 #include "pack/ZipItem.h"
 
 #include <cstdio>
@@ -23,8 +24,9 @@ int main(int argc, char** argv)
         line = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
         at = end == std::string::npos ? all.size() : end + 1;
     }
-    const bool checkFailed = CheckArchiver();
-    const bool zipFailed = ZipItem(lines[0].c_str(), lines[1].c_str(), lines[2].c_str());
+    const bool checkFailed = static_cast<bool>(CheckArchiver());
+    const bool zipFailed = static_cast<bool>(
+        ZipItem(fw::Wide(lines[0].c_str()), fw::Wide(lines[1].c_str()), fw::Wide(lines[2].c_str())));
     std::printf("check=%s zip=%s\n", checkFailed ? "failed" : "ok", zipFailed ? "failed" : "ok");
     return checkFailed || zipFailed ? 1 : 0;
 }

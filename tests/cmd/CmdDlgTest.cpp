@@ -1,6 +1,7 @@
 // The command-line dialog run in process with a prepared INI file and history
 // file, worked with real messages, packing with the real archiver beside this
 // test program (build/tests/bin/cmd, so its PassList.dat is this program's alone).
+#include "framework/AnsiText.h"
 #include "framework/MessageBox.h"
 #include "pack/DesktopFolder.h"
 #include "res/resource.h"
@@ -11,8 +12,9 @@
 #include "tests/support/UiDriver.h"
 #include "tests/ui/BrowseSupport.h"
 #include "tests/ui/TestApp.h"
+#include "pack/HistoryFile.h"
 #include "ui/CmdDlg.h"
-#include "ui/PasswordHistory.h"
+#include "ui/HistoryList.h"
 #include "ui/StartDialogs.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +35,7 @@ const int kChecks[] = {IDC_CMD_SINGLES, IDC_CMD_TRAY, IDC_CMD_MSG};
 int EncryptionShown(HWND h) { return static_cast<int>(SendDlgItemMessageA(h, IDC_CMD_ENCRYPTION, CB_GETCURSEL, 0, 0)); }
 
 CString g_desktop;
-CString FakeDesktop() { return g_desktop; }
+std::wstring FakeDesktop() { return fw::Wide(g_desktop); }
 
 struct CmdWindow {
     test::TempDir dir;
@@ -66,6 +68,12 @@ struct CmdWindow {
     // Runs the dialog over items as start-up does and hands it to script;
     // the dialog's result.
     INT_PTR Run(const std::vector<CString>& items, const std::function<void(test::Ui&, HWND)>& script)
+    {
+        std::vector<std::wstring> wide;
+        for (const CString& item : items) wide.push_back(fw::Wide(item));
+        return Run(wide, script);
+    }
+    INT_PTR Run(const std::vector<std::wstring>& items, const std::function<void(test::Ui&, HWND)>& script)
     {
         return test::RunModal([&] { CCmdDlg dlg(items); return dlg.DoModal(); }, [&](test::Ui& ui) {
             HWND h = ui.WaitDialog("Tarnel");
@@ -139,7 +147,7 @@ TEST(CmdDlgTest, OpensWithTheSavedOptionsAndTheHistory)
             EXPECT_EQ(ui.Text(h, IDC_CMD_OUTDIR), r.outDir ? CString(r.outDir) : g_desktop) << r.name;
             EXPECT_EQ(ui.Text(h, IDC_CMD_FILENAME), "") << r.name;
             EXPECT_EQ(ui.Text(h, IDC_CMD_PASS), "") << r.name;
-            EXPECT_EQ(EntriesOf(Dlg(h)->m_comboPass), (std::vector<CString>{"first", "", "秘密 表", "last"})) << r.name;
+            EXPECT_EQ(EntriesOf(Dlg(h)->m_comboPass), (std::vector<std::wstring>{L"first", L"", L"秘密 表", L"last"})) << r.name;
             EXPECT_NE(SendMessageA(h, WM_GETICON, ICON_BIG, 0), 0) << r.name;
             EXPECT_NE(SendMessageA(h, WM_GETICON, ICON_SMALL, 0), 0) << r.name;
             EXPECT_EQ(GetWindow(GetDlgItem(h, IDC_CMD_OUTDIR), GW_HWNDFIRST), GetDlgItem(h, IDC_CMD_OUTDIR)) << r.name;
@@ -474,10 +482,10 @@ TEST(CmdDlgTest, TheFileNameIsCheckedWhenItsFieldLosesTheFocus)
             test::MessageBoxes().clear();
             SetFocus(GetDlgItem(h, IDC_CMD_SINGLES));  // as a click there would
             ui.Settle();
-            EXPECT_EQ(Texts(), r.message ? Texts({r.message}) : Texts({}))
-                << test::Utf8(r.typed);
-            EXPECT_EQ(ui.Text(h, IDC_CMD_FILENAME), r.message ? "" : r.typed) << test::Utf8(r.typed);
-            EXPECT_EQ(GetFocus(), r.message ? name : GetDlgItem(h, IDC_CMD_SINGLES)) << test::Utf8(r.typed);
+            const std::string typed = test::Utf8(std::wstring(r.typed));
+            EXPECT_EQ(Texts(), r.message ? Texts({r.message}) : Texts({})) << typed;
+            EXPECT_EQ(ui.TextW(h, IDC_CMD_FILENAME), r.message ? L"" : r.typed) << typed;
+            EXPECT_EQ(GetFocus(), r.message ? name : GetDlgItem(h, IDC_CMD_SINGLES)) << typed;
         }
         ui.Close(h);
     });
@@ -575,9 +583,6 @@ TEST(CmdDlgTest, StartUpShowsTheDialogOnlyForUsablePaths)
                        });
         EXPECT_EQ(Texts(), (Texts({"出力ファイル名が設定されていません", "出力先が設定されていません"})));
     }
-    char here[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, here);
-    const std::string cafe = std::string(here) + (here[strlen(here) - 1] == '\\' ? "" : "\\") + "caf?";
     enum Desktop { Found, Missing, Throws };
     const struct {
         const wchar_t* line;
@@ -586,7 +591,6 @@ TEST(CmdDlgTest, StartUpShowsTheDialogOnlyForUsablePaths)
         std::string text;
     } rows[] = {
         {L"Tarnel.exe \"\"", "", Found, "圧縮するファイルが指定されていません"},
-        {L"Tarnel.exe caf\u00e9", "", Found, "圧縮するファイルのパスに使用できない文字が含まれています\n" + cafe},
         // The desktop is where the archives would go (the default mode).
         {L"Tarnel.exe C:\\a.txt", "", Missing, "デスクトップのパスの取得に失敗しました"},
         {L"Tarnel.exe C:\\a.txt", "[Main]\r\nOutputMode=3\r\n", Throws, "不明なエラーが発生しました"},
@@ -595,7 +599,7 @@ TEST(CmdDlgTest, StartUpShowsTheDialogOnlyForUsablePaths)
         CmdWindow w;
         test::WriteBytes(w.ini, r.ini);
         if (r.desktop == Missing) g_desktop.Empty();
-        if (r.desktop == Throws) SetDesktopFolderLookup([]() -> CString { throw std::runtime_error("lookup"); });
+        if (r.desktop == Throws) SetDesktopFolderLookup([]() -> std::wstring { throw std::runtime_error("lookup"); });
         test::MessageBoxes().clear();
         RunCommandDialog(w.app, r.line);
         EXPECT_EQ(Texts(), Texts({r.text.c_str()}));

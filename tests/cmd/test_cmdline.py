@@ -405,7 +405,7 @@ class StartTest(CmdLineCase):
         self.assertArchive(self.path("out", "a.zip"), {"a.txt": b"a"})
 
     def test_an_argument_too_long_for_a_path_is_refused_whole(self):
-        long_name = "表" * 130  # 260 bytes in code page 932
+        long_name = "表" * 257  # 3 + 257 = 260 characters: one over a path buffer
         r = self.drive([
             ["run", 0, win(self.exe), quoted(self.path("元")) + " C:\\" + long_name],
             ["box"],

@@ -3,7 +3,7 @@
 // sits in (with Hobrin.dll, zip32j.dll, an INI and maybe a history file),
 // then checks the archives, the INI and the history file it leaves.
 //
-//   DROP_SCENARIO  file of lines (code page 932):  drop <path> | lock <path> |
+//   DROP_SCENARIO  file of lines (UTF-8):  drop <path> | lock <path> |
 //                  name <output file name> | pass <password>
 //   DROP_RESULT    file that receives one line per message box, then the end
 //                  state:  box <type> <owner visible 0/1> <owner title> | <text> | <caption>
@@ -13,6 +13,7 @@
 //   DROP_TIMEOUT_MS  how long the drop may take before it counts as stuck
 //                  (15 s unless given; the benchmark's large drop needs more)
 #include "app/MainApp.h"
+#include "framework/AnsiText.h"
 #include "framework/Handles.h"
 #include "pack/DesktopFolder.h"
 #include "res/resource.h"
@@ -36,13 +37,11 @@ std::string Env(const char* name)
     return n < sizeof buf ? std::string(buf, n) : std::string();
 }
 
-std::string UnixPath(const char* path)
+std::string UnixPath(const std::wstring& path)
 {
     using Fn = char*(CDECL*)(const WCHAR*);
     auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
-    WCHAR wide[MAX_PATH] = {};
-    MultiByteToWideChar(CP_ACP, 0, path, -1, wide, MAX_PATH);
-    char* unix = fn ? fn(wide) : nullptr;
+    char* unix = fn ? fn(path.c_str()) : nullptr;
     std::string out = unix ? unix : "";
     if (unix) HeapFree(GetProcessHeap(), 0, unix);
     return out;
@@ -51,10 +50,10 @@ std::string UnixPath(const char* path)
 // The program as it starts, with the main window's run driven by a script.
 class DropApp : public CMainApp {
 public:
-    std::vector<std::string> drops;
-    std::vector<std::string> locks;
-    std::string name;
-    std::string password;
+    std::vector<std::wstring> drops;
+    std::vector<std::wstring> locks;
+    std::wstring name;
+    std::wstring password;
     bool closedByItself = false;
     DWORD timeoutMs = 15000;
 
@@ -64,9 +63,9 @@ protected:
         test::RunModal([&] { RunMainDialog(*this); return 0; }, [&](test::Ui& ui) {
             HWND main = ui.WaitDialog("Tarnel");
             std::vector<std::unique_ptr<CHandle>> held;
-            for (const std::string& path : locks)
+            for (const std::wstring& path : locks)
                 held.push_back(std::make_unique<CHandle>(
-                    CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
+                    CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
             ui.SetText(main, IDC_FILENAME, name.c_str());
             ui.SetText(main, IDC_PASS, password.c_str());
             ui.Drop(GetDlgItem(main, IDC_DROPBOX), drops);
@@ -85,10 +84,11 @@ TEST(DropDriver, DropsAndReports)
     std::istringstream scenario(test::ReadBytes(Env("DROP_SCENARIO").c_str()));
     for (std::string line; std::getline(scenario, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind("drop ", 0) == 0) app.drops.push_back(line.substr(5));
-        if (line.rfind("lock ", 0) == 0) app.locks.push_back(line.substr(5));
-        if (line.rfind("name ", 0) == 0) app.name = line.substr(5);
-        if (line.rfind("pass ", 0) == 0) app.password = line.substr(5);
+        const std::wstring value = fw::FromUtf8(line.size() > 5 ? line.substr(5) : std::string());
+        if (line.rfind("drop ", 0) == 0) app.drops.push_back(value);
+        if (line.rfind("lock ", 0) == 0) app.locks.push_back(value);
+        if (line.rfind("name ", 0) == 0) app.name = value;
+        if (line.rfind("pass ", 0) == 0) app.password = value;
     }
     ASSERT_FALSE(app.drops.empty());
     const std::string timeout = Env("DROP_TIMEOUT_MS");
@@ -102,7 +102,7 @@ TEST(DropDriver, DropsAndReports)
     };
     for (const test::MessageBoxCall& box : test::MessageBoxes()) {
         report += "box " + std::to_string(box.type) + " " + (box.ownerRootVisible ? "1" : "0") + " " +
-                  test::Utf8(box.ownerRootTitle) + " | " + test::Utf8(oneLine(box.text)) + " | " + test::Utf8(box.caption) + "\n";
+                  test::Utf8(box.ownerRootTitle) + " | " + oneLine(fw::ToUtf8(box.wtext)) + " | " + fw::ToUtf8(box.wcaption) + "\n";
     }
     report += std::string("closed ") + (app.closedByItself ? "1" : "0") + "\n";
     report += "desktop " + UnixPath(GetDesktopFolder()) + "\n";

@@ -106,7 +106,7 @@ def run_drop(root, options, drops, name=None, password=None, locks=(), history=N
     lines += ["lock " + win(p) for p in locks]
     lines += ["drop " + win(p) for p in drops]
     scenario = os.path.join(root, "scenario.txt")
-    write(scenario, ("\r\n".join(lines) + "\r\n").encode("cp932"))
+    write(scenario, ("\r\n".join(lines) + "\r\n").encode("utf-8"))
     result = os.path.join(root, "result.txt")
     env = dict(os.environ, DROP_SCENARIO=win(scenario), DROP_RESULT=win(result))
     r = subprocess.run([ARGS.wine_run, ARGS.prefix, os.path.join(prog, "drop_driver.exe")],

@@ -6,6 +6,8 @@
 //   FAKEZIP_REASON   file whose bytes go in the output buffer when the result
 //                    is not 0 (a file: Wine's narrow environment cuts CP932 text)
 //   FAKEZIP_VERSION  value ZipGetVersion returns (default 100)
+// Built with FAKEZIP_WIDE it also has ZipW and ZipWithProgressW, which record
+// the command line in UTF-8 (and read FAKEZIP_REASON as UTF-8).
 // Built with FAKEZIP_PROGRESS it also has ZipWithProgress, which reports
 //   FAKEZIP_STEPS    reports (default 4), entries "e1", "e2", ... over
 //   FAKEZIP_TOTAL    bytes (default 4000), then one with entry "";
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <string>
 
 namespace {
 int EnvInt(const char* name, int def)
@@ -98,6 +102,52 @@ extern "C" __declspec(dllexport) int WINAPI ZipWithProgress(HWND, const char* co
         } while (true);
     }
     return Answer(output, size);
+}
+#endif
+
+#ifdef FAKEZIP_WIDE
+namespace {
+std::string Utf8(const wchar_t* w)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n > 0 ? n : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w, -1, &out[0], n, nullptr, nullptr);
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+int AnswerW(wchar_t* output, DWORD size)
+{
+    char reason[1024] = {};
+    const int result = Answer(reason, sizeof reason);
+    if (output && size) MultiByteToWideChar(CP_UTF8, 0, reason, -1, output, static_cast<int>(size));
+    if (output && size) output[size - 1] = L'\0';
+    return result;
+}
+} // namespace
+
+using ProgressFnW = BOOL(WINAPI*)(void*, ULONGLONG, ULONGLONG, const wchar_t*);
+
+extern "C" __declspec(dllexport) int WINAPI ZipW(HWND, const wchar_t* command, wchar_t* output, DWORD size)
+{
+    Record(Utf8(command).c_str());
+    return AnswerW(output, size);
+}
+
+extern "C" __declspec(dllexport) int WINAPI ZipWithProgressW(HWND, const wchar_t* command, wchar_t* output, DWORD size,
+                                                             ProgressFnW progress, void* user)
+{
+    Record(Utf8(command).c_str());
+    if (output && size) output[0] = L'\0';
+    const int steps = EnvInt("FAKEZIP_STEPS", 4);
+    const ULONGLONG total = static_cast<ULONGLONG>(EnvInt("FAKEZIP_TOTAL", 4000));
+    for (int k = 1; k <= steps + 1 && progress; ++k) {
+        // Entries the code page cannot hold, as a wide archiver reports them.
+        wchar_t entry[24] = L"";
+        if (k <= steps) std::swprintf(entry, 24, L"\u00e9%d", k);
+        if (!progress(user, k <= steps ? total * k / steps : total, total, entry)) return 2;
+    }
+    return AnswerW(output, size);
 }
 #endif
 

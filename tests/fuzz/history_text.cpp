@@ -1,8 +1,8 @@
 // The password history file's bytes split into entries, on arbitrary bytes,
 // checked against the rule written out another way.
-// sources: ui/HistoryText.cpp
+// sources: pack/HistoryText.cpp
 
-#include "ui/HistoryText.h"
+#include "pack/HistoryText.h"
 
 #include <cstdint>
 #include <cstdlib>

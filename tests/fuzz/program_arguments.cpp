@@ -1,9 +1,9 @@
 // The program's own command line split into arguments, on arbitrary text:
 // arguments quoted back the documented way must split into themselves.
 // Input: one character per byte; bytes from 0x80 stand for double-byte text.
-// sources: ui/CommandLineSplit.cpp
+// sources: pack/CommandLineSplit.cpp
 
-#include "ui/CommandLineSplit.h"
+#include "pack/CommandLineSplit.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiDriver.h"
 #include "tests/ui/TestApp.h"
-#include "ui/PasswordHistory.h"
+#include "pack/HistoryFile.h"
 #include "ui/StartDialogs.h"
 
 #include <gtest/gtest.h>
@@ -202,21 +202,20 @@ TEST(HistoryWindowTest, AFolderDroppedOnTheOutputFieldBecomesTheOutputFolder)
         ui.Drop(field, {(dir / "隠し").c_str()});
         EXPECT_EQ(ui.Text(h, IDC_OUTDIR), dir / "隠し");
 
-        // A folder the code page cannot name is ignored: read narrow, "cafés"
-        // would have become its neighbour "cafes".
+        // A folder the code page cannot name is taken exactly: read narrow,
+        // "cafés" would have become its neighbour "cafes".
         test::MakeDir(dir / "cafes");
-        wchar_t root[MAX_PATH] = {};
-        MultiByteToWideChar(CP_ACP, 0, dir.Path(), -1, root, MAX_PATH);
-        const std::wstring accented = std::wstring(root) + L"\\cafés";
-        ASSERT_TRUE(CreateDirectoryW(accented.c_str(), nullptr));
-        PostMessageA(field, WM_DROPFILES, reinterpret_cast<WPARAM>(test::MakeDropW({accented})), 0);
-        ui.Settle();
-        EXPECT_EQ(ui.Text(h, IDC_OUTDIR), dir / "隠し");
+        const std::wstring accented = dir / L"cafés";
+        test::MakeDir(accented);
+        ui.Drop(field, std::vector<std::wstring>{accented});
+        EXPECT_EQ(ui.TextW(h, IDC_OUTDIR), accented);
         EXPECT_TRUE(test::MessageBoxes().empty());
         ui.Close(h);
     });
     EXPECT_EQ(w.app.Saved("OutputMode"), 1);
-    EXPECT_EQ(w.app.SavedText("OutDir"), dir / "隠し");
+    // Kept under our own key; OutDir never holds a look-alike.
+    EXPECT_EQ(w.app.SavedText("OutDir"), "");
+    EXPECT_EQ(w.app.SavedText("OutDirUnicode"), dir / "caf%C3%A9s");
 }
 
 } // namespace

@@ -1,7 +1,10 @@
+#include "framework/AnsiText.h"
+#include "framework/CWnd.h"
 #include "framework/MessageBox.h"
 #include "pack/FileNameCheck.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TypedNames.h"
+#include "ui/FileNameField.h"
 
 #include <gtest/gtest.h>
 
@@ -42,19 +45,26 @@ TEST(FileNameCheckTest, RejectsLeadingDotAndForbiddenCharactersOnly)
         {"ソ|", kForbidden},
         {"ポ|", kForbidden},  // a real bar after 0x7C
     };
+    // Names outside code page 932 are names like any other.
+    for (const wchar_t* name : {L"café ü", L"見積〜最終", L"価格−改定", L"😀写真", L"中文简体", L"한국어"})
+        EXPECT_FALSE(CheckTypedFileName(name)) << test::Utf8(std::wstring(name));
+    const std::wstring colonAfterPair = L"😀:";
+    EXPECT_TRUE(CheckTypedFileName(colonAfterPair)) << "a colon after a surrogate pair";
     for (const Row& row : rows) {
-        const FileNameRejection r = CheckTypedFileName(row.name);
+        const Refusal r = CheckTypedFileName(fw::Wide(row.name));
         SCOPED_TRACE(test::Utf8(row.name));
         if (!row.text) {
             EXPECT_FALSE(r);
             continue;
         }
         ASSERT_TRUE(r);
-        EXPECT_STREQ(r.text, row.text);
+        EXPECT_EQ(r.text, fw::Wide(row.text));
+        EXPECT_EQ(r.field, Field::FileName);
+        EXPECT_EQ(r.icon, 0u);
         if (row.text == kDot)
-            EXPECT_EQ(r.caption, nullptr);
+            EXPECT_EQ(r.caption, L"");
         else
-            EXPECT_STREQ(r.caption, "\\/:*?\"<>|");
+            EXPECT_EQ(r.caption, L"\\/:*?\"<>|");
     }
 }
 
@@ -65,7 +75,7 @@ public:
     {
         m_parent = CreateWindowExA(0, "STATIC", "Tarnel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
                                    nullptr, nullptr, nullptr);
-        m_edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 100, 20, m_parent,
+        m_edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 100, 20, m_parent,
                                  reinterpret_cast<HMENU>(1002), nullptr, nullptr);
         m_other = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 30, 100, 20, m_parent, nullptr, nullptr,
                                   nullptr);
@@ -74,10 +84,10 @@ public:
     HWND Parent() const { return m_parent; }
     HWND Edit() const { return m_edit; }
     HWND Other() const { return m_other; }
-    CString Text() const
+    std::wstring Text() const
     {
-        char buf[300] = {};
-        GetWindowTextA(m_edit, buf, sizeof buf);
+        wchar_t buf[300] = {};
+        GetWindowTextW(m_edit, buf, 300);
         return buf;
     }
 
@@ -90,12 +100,15 @@ TEST(FileNameCheckTest, ValidateFileNameEmptiesAndRefocusesARejectedField)
     NameField field;
     ASSERT_NE(field.Edit(), nullptr);
     for (const test::TypedName& row : test::kTypedNames) {
-        SCOPED_TRACE(test::Utf8(row.typed));
+        SCOPED_TRACE(test::Utf8(std::wstring(row.typed)));
         test::MessageBoxes().clear();
-        SetWindowTextA(field.Edit(), row.typed);
+        SetWindowTextW(field.Edit(), row.typed);
         SetFocus(field.Other());  // the name field has lost the focus
-        CString member("stale");
-        const bool rejected = ValidateFileName(field.Edit(), member);
+        std::wstring member = L"stale";
+        CWnd dialog;
+        dialog.m_hWnd = field.Parent();
+        const bool rejected = ValidateFileName(dialog, 1002, member);
+        dialog.m_hWnd = nullptr;
         if (!row.message) {
             EXPECT_FALSE(rejected);
             EXPECT_EQ(member, row.typed);
@@ -105,8 +118,8 @@ TEST(FileNameCheckTest, ValidateFileNameEmptiesAndRefocusesARejectedField)
             continue;
         }
         EXPECT_TRUE(rejected);
-        EXPECT_EQ(member, "");
-        EXPECT_EQ(field.Text(), "");
+        EXPECT_EQ(member, L"");
+        EXPECT_EQ(field.Text(), L"");
         EXPECT_EQ(GetFocus(), field.Edit());
         ASSERT_EQ(test::MessageBoxes().size(), 1u);
         const test::MessageBoxCall& box = test::MessageBoxes()[0];

@@ -1,5 +1,4 @@
-#include "framework/MessageBox.h"
-#include "lib/PathFunc.h"
+#include "lib/PathFuncW.h"
 #include "pack/DesktopFolder.h"
 #include "pack/OutputChecks.h"
 #include "pack/OutputMode.h"
@@ -11,9 +10,7 @@
 
 namespace {
 
-const HWND kOwner = reinterpret_cast<HWND>(0x4578);
-
-CString NoDesktop() { return CString(); }
+std::wstring NoDesktop() { return std::wstring(); }
 
 // Makes the desktop lookup fail while it lives.
 class DesktopMissing {
@@ -25,31 +22,69 @@ private:
     DesktopFolderLookup m_previous;
 };
 
-bool IsFolder(const char* path)
+// Moves the user's desktop folder (as the shell's known folder) while it lives.
+class DesktopMoved {
+public:
+    explicit DesktopMoved(const std::wstring& folder)
+    {
+        RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", 0,
+                      KEY_READ | KEY_WRITE, &m_key);
+        DWORD size = sizeof m_old;
+        m_had = RegQueryValueExW(m_key, L"Desktop", nullptr, &m_type, reinterpret_cast<BYTE*>(m_old), &size) == ERROR_SUCCESS;
+        RegSetValueExW(m_key, L"Desktop", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                       static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+    }
+    ~DesktopMoved()
+    {
+        if (m_had)
+            RegSetValueExW(m_key, L"Desktop", 0, m_type, reinterpret_cast<const BYTE*>(m_old),
+                           static_cast<DWORD>((wcslen(m_old) + 1) * sizeof(wchar_t)));
+        else
+            RegDeleteValueW(m_key, L"Desktop");
+        RegCloseKey(m_key);
+    }
+
+private:
+    HKEY m_key = nullptr;
+    bool m_had = false;
+    DWORD m_type = REG_EXPAND_SZ;
+    wchar_t m_old[MAX_PATH] = {};
+};
+
+bool IsFolder(const std::wstring& path)
 {
-    const DWORD a = GetFileAttributesA(path);
+    const DWORD a = GetFileAttributesW(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void ExpectBox(const char* text, const char* caption, UINT type)
+void ExpectRefusal(const Refusal& r, const wchar_t* text, Field field, UINT icon = 0, const std::wstring& caption = L"")
 {
-    ASSERT_EQ(test::MessageBoxes().size(), 1u);
-    const test::MessageBoxCall& box = test::MessageBoxes()[0];
-    EXPECT_EQ(test::Utf8(box.text), test::Utf8(text));
-    EXPECT_EQ(test::Utf8(box.caption), test::Utf8(caption ? caption : ModuleTitle()));
-    EXPECT_EQ(box.type, type);
-    EXPECT_EQ(box.owner, kOwner);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(test::Utf8(r.text), test::Utf8(std::wstring(text)));
+    EXPECT_EQ(test::Utf8(r.caption), test::Utf8(caption));
+    EXPECT_EQ(r.icon, icon);
+    EXPECT_EQ(r.field, field);
 }
 
-TEST(DesktopFolderTest, TheShellGivesAnExistingFolderAndTheLookupCanFail)
+TEST(DesktopFolderTest, TheShellGivesTheFolderExactlyAndTheLookupCanFail)
 {
-    const CString desktop = GetDesktopFolder();
-    ASSERT_FALSE(desktop.IsEmpty());
-    EXPECT_TRUE(IsFolder(desktop)) << test::Utf8(desktop.c_str());
-    EXPECT_EQ(PathToDir(desktop), desktop) << "no final backslash";
+    const std::wstring desktop = GetDesktopFolder();
+    ASSERT_FALSE(desktop.empty());
+    EXPECT_TRUE(IsFolder(desktop)) << test::Utf8(desktop);
+    EXPECT_EQ(PathToDirW(desktop.c_str()), desktop) << "no final backslash";
     {
         DesktopMissing missing;
-        EXPECT_EQ(GetDesktopFolder(), "");
+        EXPECT_EQ(GetDesktopFolder(), L"");
+    }
+    EXPECT_EQ(GetDesktopFolder(), desktop);
+    // A user folder named José: never "Jose", never "Jos?".
+    test::TempDir dir;
+    const std::wstring moved = dir / L"José\\Desktop";
+    test::MakeDir(dir / L"José");
+    test::MakeDir(moved);
+    {
+        DesktopMoved at(moved);
+        EXPECT_EQ(test::Utf8(GetDesktopFolder()), test::Utf8(moved));
     }
     EXPECT_EQ(GetDesktopFolder(), desktop);
 }
@@ -58,19 +93,18 @@ TEST(OutputChecksTest, MissingOutputNameHasEachDriversText)
 {
     const struct Row {
         bool singles;
-        const char* name;
+        const wchar_t* name;
         bool stops;
-    } rows[] = {{false, "", true}, {false, nullptr, true}, {true, "", false}, {false, "名前", false}, {false, " ", false}};
+    } rows[] = {{false, L"", true}, {true, L"", false}, {false, L"名前", false}, {false, L" ", false}, {false, L"é", false}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.singles) + (row.name ? test::Utf8(row.name) : "(null)"));
-        test::MessageBoxes().clear();
-        EXPECT_EQ(CheckDropOutputName(kOwner, row.singles, row.name), row.stops);
-        if (row.stops) ExpectBox("出力ファイル名を入力してください", nullptr, MB_OK);
-        test::MessageBoxes().clear();
-        EXPECT_EQ(CheckCommandOutputName(kOwner, row.singles, row.name), row.stops);
-        if (row.stops) ExpectBox("出力ファイル名が設定されていません", nullptr, MB_OK);
-        if (!row.stops) {
-            EXPECT_TRUE(test::MessageBoxes().empty());
+        SCOPED_TRACE(std::to_string(row.singles) + test::Utf8(std::wstring(row.name)));
+        const Refusal drop = CheckDropOutputName(row.singles, row.name);
+        const Refusal command = CheckCommandOutputName(row.singles, row.name);
+        EXPECT_EQ(static_cast<bool>(drop), row.stops);
+        EXPECT_EQ(static_cast<bool>(command), row.stops);
+        if (row.stops) {
+            ExpectRefusal(drop, L"出力ファイル名を入力してください", Field::FileName);
+            ExpectRefusal(command, L"出力ファイル名が設定されていません", Field::FileName);
         }
     }
 }
@@ -78,124 +112,126 @@ TEST(OutputChecksTest, MissingOutputNameHasEachDriversText)
 TEST(OutputChecksTest, DropOutputFolderByMode)
 {
     test::TempDir dir;
-    test::MakeDir(dir / "出力");
-    test::MakeDir(dir / "読取専用");
-    SetFileAttributesA(dir / "読取専用", FILE_ATTRIBUTE_READONLY);
-    test::WriteBytes(dir / "file.txt", "x");
-    const CString desktop = GetDesktopFolder();
-    ASSERT_FALSE(desktop.IsEmpty());
+    test::MakeDir(dir / L"出力");
+    test::MakeDir(dir / L"読取専用");
+    SetFileAttributesW((dir / L"読取専用").c_str(), FILE_ATTRIBUTE_READONLY);
+    test::WriteBytes(dir / L"file.txt", "x");
+    const std::wstring desktop = GetDesktopFolder();
+    ASSERT_FALSE(desktop.empty());
 
     const struct Row {
         const char* name;
         int mode;
-        CString field;
-        const char* message;  // nullptr: passes
-        CString folder;       // the batch's folder when it passes
+        std::wstring field;
+        const wchar_t* message;  // nullptr: passes
+        std::wstring folder;     // the batch's folder when it passes
     } rows[] = {
-        {"empty field", OutputToFolder, "", "出力先が指定されていません", ""},
-        {"existing", OutputToFolder, dir / "出力", nullptr, dir / "出力"},
-        {"trailing backslash kept", OutputToFolder, dir / "出力\\", nullptr, dir / "出力\\"},
-        {"read-only folder takes files, as on Windows", OutputToFolder, dir / "読取専用", nullptr, dir / "読取専用"},
-        {"one missing level is created", OutputToFolder, dir / "新しい表", nullptr, dir / "新しい表"},
-        {"two missing levels", OutputToFolder, dir / "無い\\下", "出力先が無効です", ""},
-        {"a file is no folder", OutputToFolder, dir / "file.txt", "出力先が無効です", ""},
-        {"under a file", OutputToFolder, dir / "file.txt\\sub", "出力先が無効です", ""},
-        {"pattern", OutputToFolder, dir / "出*", "出力先が無効です", ""},
-        {"drive root", OutputToFolder, "C:\\", nullptr, "C:\\"},
-        {"beside the first item: decided later", OutputBesideSource, "ignored", nullptr, ""},
-        {"desktop", OutputToDesktop, "ignored", nullptr, desktop},
-        {"unknown mode reads as desktop", 7, "", nullptr, desktop},
+        {"empty field", OutputToFolder, L"", L"出力先が指定されていません", L""},
+        {"existing", OutputToFolder, dir / L"出力", nullptr, dir / L"出力"},
+        {"trailing backslash kept", OutputToFolder, dir / L"出力\\", nullptr, dir / L"出力\\"},
+        {"read-only folder takes files, as on Windows", OutputToFolder, dir / L"読取専用", nullptr, dir / L"読取専用"},
+        {"one missing level is created", OutputToFolder, dir / L"新しい表", nullptr, dir / L"新しい表"},
+        {"created exactly, never as a look-alike", OutputToFolder, dir / L"出力é", nullptr, dir / L"出力é"},
+        {"two missing levels", OutputToFolder, dir / L"無い\\下", L"出力先が無効です", L""},
+        {"a file is no folder", OutputToFolder, dir / L"file.txt", L"出力先が無効です", L""},
+        {"under a file", OutputToFolder, dir / L"file.txt\\sub", L"出力先が無効です", L""},
+        {"pattern", OutputToFolder, dir / L"出*", L"出力先が無効です", L""},
+        {"drive root", OutputToFolder, L"C:\\", nullptr, L"C:\\"},
+        {"beside the first item: decided later", OutputBesideSource, L"ignored", nullptr, L""},
+        {"desktop", OutputToDesktop, L"ignored", nullptr, desktop},
+        {"unknown mode reads as desktop", 7, L"", nullptr, desktop},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        test::MessageBoxes().clear();
-        CString folder("stale");
-        const bool stops = CheckDropOutputFolder(kOwner, row.mode, row.field, folder);
-        EXPECT_EQ(stops, row.message != nullptr);
-        if (row.message) {
-            ExpectBox(row.message, nullptr, MB_OK);
-        } else {
-            EXPECT_TRUE(test::MessageBoxes().empty());
-            EXPECT_EQ(test::Utf8(folder.c_str()), test::Utf8(row.folder.c_str()));
-        }
+        std::wstring folder = L"stale";
+        const Refusal r = CheckDropOutputFolder(row.mode, row.field, folder);
+        EXPECT_EQ(static_cast<bool>(r), row.message != nullptr);
+        if (row.message)
+            ExpectRefusal(r, row.message, Field::OutputFolder);
+        else
+            EXPECT_EQ(test::Utf8(folder), test::Utf8(row.folder));
     }
-    EXPECT_TRUE(IsFolder(dir / "新しい表"));
-    EXPECT_FALSE(IsFolder(dir / "無い"));
+    const std::wstring exact = dir / L"出力é", lookAlike = dir / L"出力e";
+    EXPECT_TRUE(IsFolder(dir / L"新しい表"));
+    EXPECT_TRUE(IsFolder(exact));
+    EXPECT_FALSE(IsFolder(lookAlike));
+    EXPECT_FALSE(IsFolder(dir / L"無い"));
 }
 
 TEST(OutputChecksTest, DropStopsWhenTheDesktopIsUnknown)
 {
     DesktopMissing missing;
-    CString folder;
-    EXPECT_TRUE(CheckDropOutputFolder(kOwner, OutputToDesktop, "", folder));
-    ExpectBox("デスクトップのパスの取得に失敗しました", nullptr, MB_ICONERROR | MB_OK);
+    std::wstring folder;
+    ExpectRefusal(CheckDropOutputFolder(OutputToDesktop, L"", folder), L"デスクトップのパスの取得に失敗しました", Field::None,
+                  MB_ICONERROR);
 }
 
 TEST(OutputChecksTest, CommandDialogProposesAFolderByMode)
 {
-    const CString desktop = GetDesktopFolder();
+    const std::wstring desktop = GetDesktopFolder();
     const struct Row {
         const char* name;
         int mode;
-        CString expected;
+        std::wstring expected;
     } rows[] = {
-        {"stored folder", OutputToFolder, "D:\\保存先\\"},
-        {"first item's folder", OutputBesideSource, "C:\\データ\\表"},
+        {"stored folder", OutputToFolder, L"D:\\保存先é\\"},
+        {"first item's folder", OutputBesideSource, L"C:\\Überordner\\表"},
         {"desktop", OutputToDesktop, desktop},
-        {"unknown mode", 0, ""},
-        {"unknown mode", 4, ""},
+        {"unknown mode", 0, L""},
+        {"unknown mode", 4, L""},
     };
+    const std::wstring outDir = L"D:\\保存先é\\", firstItem = L"C:\\Überordner\\表\\a.txt";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         bool missing = true;
-        EXPECT_EQ(ProposeCommandOutputFolder(row.mode, "D:\\保存先\\", "C:\\データ\\表\\a.txt", &missing), row.expected);
+        EXPECT_EQ(ProposeCommandOutputFolder(row.mode, outDir, firstItem, &missing), row.expected);
         EXPECT_FALSE(missing);
     }
     DesktopMissing noDesktop;
     bool missing = false;
-    EXPECT_EQ(ProposeCommandOutputFolder(OutputToDesktop, "D:\\x", "C:\\y\\z", &missing), "");
+    EXPECT_EQ(ProposeCommandOutputFolder(OutputToDesktop, L"D:\\x", L"C:\\y\\z", &missing), L"");
     EXPECT_TRUE(missing);
-    EXPECT_EQ(ProposeCommandOutputFolder(OutputToFolder, "D:\\x", "C:\\y\\z", &missing), "D:\\x");
+    EXPECT_EQ(ProposeCommandOutputFolder(OutputToFolder, L"D:\\x", L"C:\\y\\z", &missing), L"D:\\x");
     EXPECT_FALSE(missing);
 }
 
 TEST(OutputChecksTest, CommandOutputFolderIsCreatedOrReported)
 {
     test::TempDir dir;
-    test::MakeDir(dir / "出力");
-    test::WriteBytes(dir / "file.txt", "x");
+    test::MakeDir(dir / L"出力");
+    test::WriteBytes(dir / L"file.txt", "x");
     const struct Row {
         const char* name;
-        CString field;
-        const char* message;  // nullptr: passes
-        CString folder;       // the batch's folder, or the caption of the creation failure
+        std::wstring field;
+        const wchar_t* message;  // nullptr: passes
+        std::wstring folder;     // the batch's folder, or the caption of the creation failure
     } rows[] = {
-        {"empty", "", "出力先が設定されていません", ""},
-        {"only a backslash", "\\", "出力先が設定されていません", ""},
-        {"existing", dir / "出力", nullptr, dir / "出力"},
-        {"trailing backslash dropped", dir / "出力\\", nullptr, dir / "出力"},
-        {"one missing level is created", dir / "ソフト", nullptr, dir / "ソフト"},
-        {"two missing levels", dir / "無い\\下\\", "出力先ディレクトリの作成に失敗しました", dir / "無い\\下"},
-        {"a file is no folder", dir / "file.txt", "出力先ディレクトリの作成に失敗しました", dir / "file.txt"},
-        {"drive root", "C:\\", nullptr, "C:"},
+        {"empty", L"", L"出力先が設定されていません", L""},
+        {"only a backslash", L"\\", L"出力先が設定されていません", L""},
+        {"existing", dir / L"出力", nullptr, dir / L"出力"},
+        {"trailing backslash dropped", dir / L"出力\\", nullptr, dir / L"出力"},
+        {"one missing level is created", dir / L"ソフト", nullptr, dir / L"ソフト"},
+        {"created exactly", dir / L"出力é", nullptr, dir / L"出力é"},
+        {"two missing levels", dir / L"無い\\下\\", L"出力先ディレクトリの作成に失敗しました", dir / L"無い\\下"},
+        {"a file is no folder", dir / L"file.txt", L"出力先ディレクトリの作成に失敗しました", dir / L"file.txt"},
+        {"drive root", L"C:\\", nullptr, L"C:"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        test::MessageBoxes().clear();
-        CString folder;
-        const bool stops = PrepareCommandOutputFolder(kOwner, row.field, folder);
-        EXPECT_EQ(stops, row.message != nullptr);
-        if (!row.message) {
-            EXPECT_TRUE(test::MessageBoxes().empty());
-            EXPECT_EQ(test::Utf8(folder.c_str()), test::Utf8(row.folder.c_str()));
-        } else if (row.folder.IsEmpty()) {
-            ExpectBox(row.message, nullptr, MB_OK);
-        } else {
-            ExpectBox(row.message, row.folder, MB_ICONERROR | MB_OK);
-        }
+        std::wstring folder;
+        const Refusal r = PrepareCommandOutputFolder(row.field, folder);
+        EXPECT_EQ(static_cast<bool>(r), row.message != nullptr);
+        if (!row.message)
+            EXPECT_EQ(test::Utf8(folder), test::Utf8(row.folder));
+        else if (row.folder.empty())
+            ExpectRefusal(r, row.message, Field::OutputFolder);
+        else
+            ExpectRefusal(r, row.message, Field::OutputFolder, MB_ICONERROR, row.folder);
     }
-    EXPECT_TRUE(IsFolder(dir / "ソフト"));
-    EXPECT_FALSE(IsFolder(dir / "無い"));
+    const std::wstring created = dir / L"出力é";
+    EXPECT_TRUE(IsFolder(dir / L"ソフト"));
+    EXPECT_TRUE(IsFolder(created));
+    EXPECT_FALSE(IsFolder(dir / L"無い"));
 }
 
 } // namespace

@@ -13,7 +13,7 @@ TEST(MainSettingsTest, MissingFileGivesTheDefaults)
     const MainSettings s = MainSettings::Load(dir / "none.ini");
     EXPECT_EQ(s.outputMode, 3);
     EXPECT_FALSE(s.singles);
-    EXPECT_EQ(s.outDir, "");
+    EXPECT_EQ(s.outDir, L"");
     EXPECT_FALSE(s.tray);
     EXPECT_FALSE(s.msg);
     EXPECT_FALSE(s.autoFinish);
@@ -71,7 +71,7 @@ TEST(MainSettingsTest, LoadsHandEditedValues)
         EXPECT_EQ(s.tray, r.tray) << what;
         EXPECT_EQ(s.msg, r.msg) << what;
         EXPECT_EQ(s.autoFinish, r.autoFinish) << what;
-        EXPECT_EQ(s.outDir, r.outDir) << what;
+        EXPECT_EQ(test::Ansi(s.outDir), r.outDir) << what;
     }
 }
 
@@ -80,7 +80,7 @@ MainSettings Sample()
     MainSettings s;
     s.outputMode = 1;
     s.singles = true;
-    s.outDir = "D:\\出力";
+    s.outDir = L"D:\\出力";
     s.tray = false;
     s.msg = true;
     s.autoFinish = true;
@@ -99,7 +99,7 @@ TEST(MainSettingsTest, SaveWritesAllTenKeysInTheirOrderThenOursAndLoadsBack)
                                     "Encryption=1\r\nUtf8Names=0\r\n");
     const MainSettings back = MainSettings::Load(ini);
     EXPECT_EQ(back.outputMode, 1);
-    EXPECT_EQ(back.outDir, "D:\\出力");
+    EXPECT_EQ(back.outDir, L"D:\\出力");
     EXPECT_EQ(back.rect.left, -5);
     EXPECT_EQ(back.rect.bottom, 420);
     EXPECT_TRUE(back.autoFinish);
@@ -126,6 +126,74 @@ TEST(MainSettingsTest, CommandKeysAreSinglesTrayMsgOursAndOutDirInFolderMode)
         ASSERT_FALSE(s.SaveCommandKeys(ini));
         EXPECT_EQ(test::ReadBytes(ini), r.expected) << r.mode;
     }
+}
+
+TEST(MainSettingsTest, AFolderTheCodePageCannotHoldSurvivesARestartExactly)
+{
+    const struct Row {
+        const char* name;
+        std::wstring folder;
+        const char* outDir;   // the OutDir line, in the file's bytes
+        const char* unicode;  // the OutDirUnicode line; nullptr: the key is gone
+    } rows[] = {
+        {"code page folder: OutDir as always, no key of ours", L"D:\\出力\\表ソ", "\nOutDir=D:\\出力\\表ソ\r\n", nullptr},
+        {"e acute", L"D:\\出力é", "\nOutDir=\r\n", "\nOutDirUnicode=D:\\出力%C3%A9\r\n"},
+        {"wave dash and a percent sign", L"C:\\見積〜最終 100%", "\nOutDir=\r\n", "\nOutDirUnicode=C:\\見積%E3%80%9C最終 100%25\r\n"},
+        {"emoji", L"C:\\😀写真", "\nOutDir=\r\n", "\nOutDirUnicode=C:\\%F0%9F%98%80写真\r\n"},
+        {"korean", L"C:\\한국어", "\nOutDir=\r\n", "\nOutDirUnicode=C:\\%ED%95%9C%EA%B5%AD%EC%96%B4\r\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        test::TempDir dir;
+        const CString ini = dir / "a.ini";
+        // A stale key of ours from an earlier save goes once OutDir can hold the folder.
+        test::WriteBytes(ini, "[Main]\r\nOutDirUnicode=C:\\old%C3%A9\r\n");
+        MainSettings s = Sample();
+        s.outDir = r.folder;
+        ASSERT_FALSE(s.Save(ini));
+        const std::string text = test::ReadBytes(ini);
+        EXPECT_NE(text.find(r.outDir), std::string::npos) << test::Utf8(text);
+        if (r.unicode)
+            EXPECT_NE(text.find(r.unicode), std::string::npos) << test::Utf8(text);
+        else
+            EXPECT_EQ(text.find("OutDirUnicode"), std::string::npos) << test::Utf8(text);
+        EXPECT_EQ(test::Utf8(MainSettings::Load(ini).outDir), test::Utf8(r.folder));
+        // The command-line dialog writes the folder the same way.
+        ASSERT_FALSE(s.SaveCommandKeys(ini));
+        EXPECT_EQ(test::Utf8(MainSettings::Load(ini).outDir), test::Utf8(r.folder));
+    }
+}
+
+TEST(MainSettingsTest, OurFolderKeyCountsOnlyWhileOutDirIsEmpty)
+{
+    const struct Row {
+        const char* lines;
+        std::wstring outDir;
+    } rows[] = {
+        {"OutDir=\r\nOutDirUnicode=D:\\出力%C3%A9\r\n", L"D:\\出力é"},
+        // An older version, or a hand edit, put a folder into OutDir: it wins.
+        {"OutDir=E:\\新しい\r\nOutDirUnicode=D:\\出力%C3%A9\r\n", L"E:\\新しい"},
+        // A '%' without two hex digits stands for itself; lower-case hex is read too.
+        {"OutDirUnicode=D:\\50%\\a%zz%c3%a9\r\n", L"D:\\50%\\a%zzé"},
+    };
+    for (const Row& r : rows) {
+        test::TempDir dir;
+        const CString ini = dir / "a.ini";
+        test::WriteBytes(ini, std::string("[Main]\r\n") + r.lines);
+        EXPECT_EQ(test::Utf8(MainSettings::Load(ini).outDir), test::Utf8(r.outDir)) << r.lines;
+    }
+}
+
+TEST(MainSettingsTest, AFileOfThePreviousVersionRoundTripsUnchanged)
+{
+    // What the previous version wrote: saving the same settings back gives the same bytes.
+    const std::string old = "[Main]\r\nOutputMode=1\r\nSingles=1\r\nTray=0\r\nMsg=1\r\nAutoFinish=1\r\nOutDir=D:\\出力\r\n"
+                            "Rect_top=10\r\nRect_bottom=420\r\nRect_left=-5\r\nRect_right=300\r\nEncryption=1\r\nUtf8Names=0\r\n";
+    test::TempDir dir;
+    const CString ini = dir / "a.ini";
+    test::WriteBytes(ini, old);
+    ASSERT_FALSE(MainSettings::Load(ini).Save(ini));
+    EXPECT_EQ(test::ReadBytes(ini), old);
 }
 
 TEST(MainSettingsTest, AReadOnlyFileIsLeftAsItWasAndTheSaveFails)

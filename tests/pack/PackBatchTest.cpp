@@ -1,4 +1,6 @@
+#include "framework/AnsiText.h"
 #include "pack/PackBatch.h"
+#include "pack/ProgressText.h"
 #include "tests/support/FakeArchiver.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +56,12 @@ private:
     int m_finished = 0;
 };
 
-PackJob Job(const test::TempDir& dir, std::initializer_list<const char*> names)
+PackJob Job(const test::TempDir& dir, std::initializer_list<const wchar_t*> names)
 {
     PackJob job;
-    for (const char* name : names) {
+    for (const wchar_t* name : names) {
         job.items.push_back(dir / name);
-        job.archives.push_back(dir / "out");
+        job.archives.push_back(dir / L"out");
     }
     return job;
 }
@@ -81,9 +83,9 @@ public:
 
 // Every item the batch sizes, in order, then sized as the program does.
 std::mutex g_countedMutex;
-std::vector<CString> g_counted;
+std::vector<std::wstring> g_counted;
 
-unsigned long long CountedSourceBytes(const char* path, const std::atomic<bool>& stop)
+unsigned long long CountedSourceBytes(const std::wstring& path, const std::atomic<bool>& stop)
 {
     {
         std::lock_guard<std::mutex> lock(g_countedMutex);
@@ -92,7 +94,7 @@ unsigned long long CountedSourceBytes(const char* path, const std::atomic<bool>&
     return SourceBytes(path, stop);
 }
 
-std::vector<CString> Counted()
+std::vector<std::wstring> Counted()
 {
     std::lock_guard<std::mutex> lock(g_countedMutex);
     return g_counted;
@@ -107,15 +109,19 @@ size_t Lines(const std::string& text)
 
 TEST(PackBatchTest, ProgressArrivesInOrderAndEveryItemIsPacked)
 {
-    for (FakeArchiver::Variant variant : {FakeArchiver::WithProgress, FakeArchiver::Complete}) {
+    for (FakeArchiver::Variant variant : {FakeArchiver::WithProgress, FakeArchiver::Complete, FakeArchiver::Wide}) {
         FakeArchiver fake(variant);
         test::TempDir dir;
-        test::WriteBytes(dir / "表.txt", std::string(300, 'a'));
-        test::MakeDir(dir / "ソ");
-        test::WriteBytes(dir / "ソ\\b.bin", std::string(700, 'b'));
+        // The wide archiver is handed names the code page lacks, and tells
+        // its entries exactly.
+        const bool wide = variant == FakeArchiver::Wide;
+        const std::wstring first = wide ? L"見積〜最終.txt" : L"表.txt";
+        test::WriteBytes(dir / first.c_str(), std::string(300, 'a'));
+        test::MakeDir(dir / L"ソ");
+        test::WriteBytes(dir / L"ソ\\b.bin", std::string(700, 'b'));
         RecordingView view;
         CPackBatch batch;
-        ASSERT_FALSE(batch.Start(Job(dir, {"表.txt", "ソ"}), view));
+        ASSERT_FALSE(batch.Start(Job(dir, {first.c_str(), L"ソ"}), view));
         batch.Wait();
         EXPECT_FALSE(batch.Running());
 
@@ -123,7 +129,8 @@ TEST(PackBatchTest, ProgressArrivesInOrderAndEveryItemIsPacked)
         EXPECT_EQ(view.Outcome().result, PackOutcome::Packed) << variant;
         EXPECT_EQ(view.Outcome().packed, 2u) << variant;
         EXPECT_EQ(Lines(fake.Calls()), 2u) << variant;
-        EXPECT_NE(fake.Calls().find("\"表.txt\"\n"), std::string::npos) << variant;
+        const std::string firstQuoted = "\"" + (wide ? fw::ToUtf8(first) : test::Ansi(first)) + "\"\n";
+        EXPECT_NE(fake.Calls().find(firstQuoted), std::string::npos) << variant;
 
         const std::vector<PackProgress> reports = view.Reports();
         ASSERT_FALSE(reports.empty());
@@ -133,15 +140,15 @@ TEST(PackBatchTest, ProgressArrivesInOrderAndEveryItemIsPacked)
             EXPECT_GE(reports[i].done, reports[i - 1].done) << variant << " #" << i;
             EXPECT_LE(reports[i].done, reports[i].total) << variant << " #" << i;
             EXPECT_EQ(reports[i].items, 2u);
-            sawEntry |= reports[i].entry == "e1";
+            sawEntry |= reports[i].entry == (wide ? L"\u00e91" : L"e1");
         }
         // The archiver's own totals replace the listing: 4000 bytes per call.
-        const unsigned long long expected = variant == FakeArchiver::WithProgress ? 8000 : 1000;
+        const unsigned long long expected = variant == FakeArchiver::Complete ? 1000 : 8000;
         EXPECT_EQ(reports.back().done, expected) << variant;
         EXPECT_EQ(reports.back().total, expected) << variant;
         EXPECT_FALSE(reports.back().counting) << variant;
-        EXPECT_EQ(reports.back().path, dir / "ソ");
-        EXPECT_EQ(sawEntry, variant == FakeArchiver::WithProgress);
+        EXPECT_EQ(reports.back().path, dir / L"ソ");
+        EXPECT_EQ(sawEntry, variant != FakeArchiver::Complete);
     }
 }
 
@@ -149,39 +156,39 @@ TEST(PackBatchTest, OnlyALibraryWithoutProgressHasItemsListedBeforeTheFirstStart
 {
     struct Row {
         FakeArchiver::Variant variant;
-        std::vector<const char*> items;
-        std::vector<const char*> counted;
+        std::vector<const wchar_t*> items;
+        std::vector<const wchar_t*> counted;
         // The first report, at the first item's start: total and counting.
         unsigned long long firstTotal;
         bool firstCounting;
     } rows[] = {
         // The archiver totals each call itself: its item is never walked.
-        {FakeArchiver::WithProgress, {"ソ"}, {}, 0, true},
-        {FakeArchiver::Complete, {"ソ"}, {"ソ"}, 700, false},
+        {FakeArchiver::WithProgress, {L"ソ"}, {}, 0, true},
+        {FakeArchiver::Complete, {L"ソ"}, {L"ソ"}, 700, false},
         // Both walked up front, so the first report holds the whole batch.
-        {FakeArchiver::Complete, {"表.txt", "ソ"}, {"表.txt", "ソ"}, 1000, false},
+        {FakeArchiver::Complete, {L"表.txt", L"ソ"}, {L"表.txt", L"ソ"}, 1000, false},
     };
     for (const Row& row : rows) {
         FakeArchiver fake(row.variant);
         test::TempDir dir;
-        test::WriteBytes(dir / "表.txt", std::string(300, 'a'));
-        test::MakeDir(dir / "ソ");
-        test::WriteBytes(dir / "ソ\\b.bin", std::string(700, 'b'));
+        test::WriteBytes(dir / L"表.txt", std::string(300, 'a'));
+        test::MakeDir(dir / L"ソ");
+        test::WriteBytes(dir / L"ソ\\b.bin", std::string(700, 'b'));
         g_counted.clear();
         RecordingView view;
         CPackBatch batch(CountedSourceBytes);
         PackJob job;
-        for (const char* item : row.items) {
+        for (const wchar_t* item : row.items) {
             job.items.push_back(dir / item);
-            job.archives.push_back(dir / "out");
+            job.archives.push_back(dir / L"out");
         }
         const size_t items = job.items.size();
         ASSERT_FALSE(batch.Start(job, view));
         batch.Wait();
         EXPECT_EQ(view.Outcome().result, PackOutcome::Packed);
         EXPECT_EQ(view.Outcome().packed, items);
-        std::vector<CString> expected;
-        for (const char* item : row.counted) expected.push_back(dir / item);
+        std::vector<std::wstring> expected;
+        for (const wchar_t* item : row.counted) expected.push_back(dir / item);
         EXPECT_EQ(Counted(), expected) << row.variant << " " << items;
         const std::vector<PackProgress> reports = view.Reports();
         ASSERT_FALSE(reports.empty());
@@ -196,9 +203,9 @@ TEST(PackBatchTest, LaterItemsAreCountedBesideTheFirstOnesCall)
 {
     FakeArchiver fake(FakeArchiver::WithProgress);
     test::TempDir dir;
-    test::WriteBytes(dir / "表.txt", std::string(300, 'a'));
-    test::MakeDir(dir / "ソ");
-    test::WriteBytes(dir / "ソ\\b.bin", std::string(700, 'b'));
+    test::WriteBytes(dir / L"表.txt", std::string(300, 'a'));
+    test::MakeDir(dir / L"ソ");
+    test::WriteBytes(dir / L"ソ\\b.bin", std::string(700, 'b'));
     const HeldCalls held(dir);
     g_counted.clear();
     RecordingView view;
@@ -208,14 +215,14 @@ TEST(PackBatchTest, LaterItemsAreCountedBesideTheFirstOnesCall)
     view.hook = [&](const PackProgress& p) {
         if (p.item == 0 && p.total == 4700 && !p.counting) DeleteFileA(dir / "hold");
     };
-    ASSERT_FALSE(batch.Start(Job(dir, {"表.txt", "ソ"}), view));
+    ASSERT_FALSE(batch.Start(Job(dir, {L"表.txt", L"ソ"}), view));
     batch.Wait();
     EXPECT_EQ(view.Outcome().result, PackOutcome::Packed);
-    EXPECT_EQ(Counted(), std::vector<CString>{dir / "ソ"}) << "the first item is never walked";
+    EXPECT_EQ(Counted(), std::vector<std::wstring>{dir / L"ソ"}) << "the first item is never walked";
     const std::vector<PackProgress> reports = view.Reports();
     for (const PackProgress& p : reports) {
         // Until the archiver's first report the first item's size is unknown.
-        if (p.item == 0 && p.entry.IsEmpty() && p.done == 0) {
+        if (p.item == 0 && p.entry.empty() && p.done == 0) {
             EXPECT_TRUE(p.counting);
         }
         if (!p.counting) {
@@ -237,9 +244,9 @@ TEST(PackBatchTest, AStopInsideAnItemEndsTheBatchThere)
     // Stopped from the worker's own report, while the first call still runs.
     int seen = 0;
     view.hook = [&](const PackProgress& p) {
-        if (p.entry == "e1" && ++seen == 3) batch.Stop();
+        if (p.entry == L"e1" && ++seen == 3) batch.Stop();
     };
-    ASSERT_FALSE(batch.Start(Job(dir, {"a", "b"}), view));
+    ASSERT_FALSE(batch.Start(Job(dir, {L"a", L"b"}), view));
     batch.Wait();
     EXPECT_EQ(view.Outcome().result, PackOutcome::Stopped);
     EXPECT_EQ(view.Outcome().packed, 0u);
@@ -254,7 +261,7 @@ TEST(PackBatchTest, WithoutTheProgressEntryAStopTakesEffectBetweenItems)
     RecordingView view;
     CPackBatch batch;
     view.hook = [&](const PackProgress&) { batch.Stop(); };
-    ASSERT_FALSE(batch.Start(Job(dir, {"a", "b", "c"}), view));
+    ASSERT_FALSE(batch.Start(Job(dir, {L"a", L"b", L"c"}), view));
     batch.Wait();
     EXPECT_EQ(view.Outcome().result, PackOutcome::Stopped);
     EXPECT_EQ(view.Outcome().packed, 1u);
@@ -271,11 +278,12 @@ TEST(PackBatchTest, TheArchiversReasonPassesThroughUnchanged)
         SetEnvironmentVariableA("FAKEZIP_REASON", dir / "reason.txt");
         RecordingView view;
         CPackBatch batch;
-        ASSERT_FALSE(batch.Start(Job(dir, {"a", "b"}), view));
+        ASSERT_FALSE(batch.Start(Job(dir, {L"a", L"b"}), view));
         batch.Wait();
         EXPECT_EQ(view.Outcome().result, PackOutcome::Failed) << variant;
         EXPECT_EQ(view.Outcome().packed, 0u) << variant;
-        EXPECT_EQ(view.Outcome().reason, reason) << variant;
+        EXPECT_EQ(view.Outcome().failure.text, FailureText(fw::Wide(reason))) << variant;
+        EXPECT_EQ(view.Outcome().failure.icon, static_cast<UINT>(MB_ICONERROR)) << variant;
         EXPECT_EQ(Lines(fake.Calls()), 1u) << variant;
     }
 }
@@ -286,17 +294,17 @@ TEST(PackBatchTest, AFailureWithoutALibraryHasNoReasonAndABadJobIsRefused)
     test::TempDir dir;
     RecordingView view;
     CPackBatch batch;
-    PackJob uneven = Job(dir, {"a"});
+    PackJob uneven = Job(dir, {L"a"});
     uneven.archives.clear();
     EXPECT_TRUE(batch.Start(uneven, view));
     EXPECT_TRUE(batch.Start(PackJob{}, view));
     EXPECT_EQ(view.Finished(), 0);
 
-    ASSERT_FALSE(batch.Start(Job(dir, {"a"}), view));
-    EXPECT_TRUE(batch.Start(Job(dir, {"a"}), view));  // still running, or not yet waited for
+    ASSERT_FALSE(batch.Start(Job(dir, {L"a"}), view));
+    EXPECT_TRUE(batch.Start(Job(dir, {L"a"}), view));  // still running, or not yet waited for
     batch.Wait();
     EXPECT_EQ(view.Outcome().result, PackOutcome::Failed);
-    EXPECT_EQ(view.Outcome().reason, "");
+    EXPECT_EQ(view.Outcome().failure.text, L"圧縮エラーが発生しました");
     EXPECT_EQ(view.Finished(), 1);
 }
 
@@ -308,7 +316,7 @@ TEST(PackBatchTest, DestroyingARunningBatchStopsItAndWaits)
     RecordingView view;
     {
         CPackBatch batch;
-        ASSERT_FALSE(batch.Start(Job(dir, {"a"}), view));
+        ASSERT_FALSE(batch.Start(Job(dir, {L"a"}), view));
         for (int i = 0; i < 10000 && view.Reports().size() < 3; ++i) Sleep(1);
     }
     EXPECT_EQ(view.Finished(), 1);

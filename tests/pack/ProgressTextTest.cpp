@@ -26,9 +26,9 @@ TEST(ProgressTextTest, PercentAndBytes)
     };
     for (const Row& r : rows) {
         EXPECT_EQ(ProgressPermille(r.done, r.total), r.permille) << r.done << "/" << r.total;
-        EXPECT_EQ(PercentText(ProgressPermille(r.done, r.total)), r.percent) << r.done << "/" << r.total;
+        EXPECT_EQ(test::Ansi(PercentText(ProgressPermille(r.done, r.total))), r.percent) << r.done << "/" << r.total;
         if (r.bytes) {
-            EXPECT_EQ(BytesText(r.done, r.total), r.bytes) << r.done << "/" << r.total;
+            EXPECT_EQ(test::Ansi(BytesText(r.done, r.total)), r.bytes) << r.done << "/" << r.total;
         }
     }
 }
@@ -54,11 +54,11 @@ TEST(ProgressTextTest, WhileCountingThePercentHoldsAndNothingIsPromised)
     };
     for (const Row& r : rows) {
         EXPECT_EQ(ShownPermille(r.shown, r.done, r.total, r.counting), r.next) << r.shown << " " << r.done << "/" << r.total;
-        EXPECT_EQ(BytesText(r.done, r.total, r.counting), r.bytes) << test::Utf8(r.bytes);
-        EXPECT_EQ(TimeText(5000, r.done, r.total, r.counting), r.time) << test::Utf8(r.time);
+        EXPECT_EQ(test::Ansi(BytesText(r.done, r.total, r.counting)), r.bytes) << test::Utf8(r.bytes);
+        EXPECT_EQ(test::Ansi(TimeText(5000, r.done, r.total, r.counting)), r.time) << test::Utf8(r.time);
     }
-    EXPECT_EQ(PercentText(999), "99%");
-    EXPECT_EQ(PercentText(1000), "100%");
+    EXPECT_EQ(test::Ansi(PercentText(999)), "99%");
+    EXPECT_EQ(test::Ansi(PercentText(1000)), "100%");
 }
 
 TEST(ProgressTextTest, ElapsedAndRemaining)
@@ -76,18 +76,21 @@ TEST(ProgressTextTest, ElapsedAndRemaining)
         {3723000, 1, 2, "経過 1:02:03　残り 1:02:03"},
         {2000, 100, 100, "経過 0:02　残り 0:00"},
     };
-    for (const Row& r : rows) EXPECT_EQ(TimeText(r.ms, r.done, r.total), r.text) << test::Utf8(r.text);
+    for (const Row& r : rows) EXPECT_EQ(test::Ansi(TimeText(r.ms, r.done, r.total)), r.text) << test::Utf8(r.text);
 }
 
 TEST(ProgressTextTest, StoppedAndFailureTexts)
 {
-    EXPECT_EQ(StoppedText(2, 5, "C:\\表\\c.txt"), "圧縮を中止しました\n圧縮済み: 2 / 5 件\n未圧縮: C:\\表\\c.txt ほか");
-    EXPECT_EQ(StoppedText(0, 1, "D:\\a"), "圧縮を中止しました\n圧縮済み: 0 / 1 件\n未圧縮: D:\\a");
-    EXPECT_EQ(StoppedText(3, 3, nullptr), "圧縮を中止しました\n圧縮済み: 3 / 3 件");
-    // The fixed first line stays byte for byte; the reason follows unchanged.
-    EXPECT_EQ(FailureText(""), "圧縮エラーが発生しました");
-    EXPECT_EQ(FailureText(nullptr), "圧縮エラーが発生しました");
-    EXPECT_EQ(FailureText("読めません: C:\\表.txt"), "圧縮エラーが発生しました\n読めません: C:\\表.txt");
+    EXPECT_EQ(StoppedText(2, 5, L"C:\\表\\c.txt"), L"圧縮を中止しました\n圧縮済み: 2 / 5 件\n未圧縮: C:\\表\\c.txt ほか");
+    EXPECT_EQ(StoppedText(0, 1, L"D:\\a"), L"圧縮を中止しました\n圧縮済み: 0 / 1 件\n未圧縮: D:\\a");
+    EXPECT_EQ(StoppedText(3, 3, nullptr), L"圧縮を中止しました\n圧縮済み: 3 / 3 件");
+    // The fixed first line stays as it was; the reason follows unchanged,
+    // names outside the code page exactly.
+    const std::wstring reason = L"読めません: C:\\見積〜最終.txt";
+    EXPECT_EQ(FailureText(L""), L"圧縮エラーが発生しました");
+    EXPECT_EQ(FailureText(reason), L"圧縮エラーが発生しました\n" + reason);
+    const std::wstring notPacked = L"C:\\😀写真.jpg";
+    EXPECT_EQ(StoppedText(0, 1, notPacked.c_str()), L"圧縮を中止しました\n圧縮済み: 0 / 1 件\n未圧縮: " + notPacked);
 }
 
 } // namespace

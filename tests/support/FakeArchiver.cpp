@@ -16,7 +16,7 @@ CString FakeFolder()
 FakeArchiver::FakeArchiver(Variant variant, int result, int version) : m_log(m_dir / "command.txt"), m_calls(m_dir / "calls.txt")
 {
     static const char* const kFiles[] = {"fakezip.dll", "fakezip_nozip.dll", "fakezip_noversion.dll",
-                                         "fakezip_progress.dll"};
+                                         "fakezip_progress.dll", "fakezip_wide.dll"};
     if (variant != Missing) CopyFileA(FakeFolder() + kFiles[variant], m_dir / "zip32j.dll", FALSE);
     SetDllDirectoryA(m_dir.Path());
     SetEnvironmentVariableA("FAKEZIP_LOG", m_log);

@@ -10,7 +10,8 @@ namespace test {
 
 class FakeArchiver {
 public:
-    enum Variant { Complete, WithoutZip, WithoutVersion, WithProgress, Missing };
+    // Wide: ZipW and ZipWithProgressW too (the command is recorded in UTF-8).
+    enum Variant { Complete, WithoutZip, WithoutVersion, WithProgress, Wide, Missing };
 
     explicit FakeArchiver(Variant variant = Complete, int result = 0, int version = 100);
     ~FakeArchiver();

@@ -13,6 +13,10 @@ namespace test {
 namespace {
 int g_answer = IDOK;
 bool g_throwNext = false;
+DWORD g_holdMs = 0;       // the next box is held this long at most; 0: none
+bool g_holding = false;
+bool g_heldEnded = false;
+int g_heldResult = 0;
 long long g_writeBudget = -1;  // bytes still allowed before the faults; -1: no fault armed
 int g_writeFailures = 0;
 INT_PTR g_shellAnswer = 42;
@@ -33,7 +37,62 @@ TempDir::TempDir(const char* parent)
     }
 }
 
-TempDir::~TempDir() { RemoveTree(m_path); }
+TempDir::~TempDir() { RemoveTree(WidePath()); }
+
+std::wstring TempDir::WidePath() const
+{
+    const int n = MultiByteToWideChar(CP_ACP, 0, m_path, -1, nullptr, 0);
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, m_path, -1, &w[0], n);
+    w.resize(static_cast<size_t>(n > 0 ? n - 1 : 0));
+    return w;
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << "cannot create " << Utf8(path);
+    DWORD put = 0;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+    CloseHandle(h);
+}
+
+std::string ReadBytes(const std::wstring& path)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::string();
+    std::string out;
+    char buf[65536];
+    DWORD got = 0;
+    while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
+    CloseHandle(h);
+    return out;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void MakeDir(const std::wstring& path) { CreateDirectoryW(path.c_str(), nullptr); }
+
+void RemoveTree(const std::wstring& root)
+{
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((root + L"\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name(fd.cFileName);
+            if (name == L"." || name == L"..") continue;
+            const std::wstring full = root + L"\\" + name;
+            SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(full);
+            else
+                DeleteFileW(full.c_str());
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    SetFileAttributesW(root.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryW(root.c_str());
+}
 
 void WriteBytes(const char* path, const std::string& bytes)
 {
@@ -62,24 +121,11 @@ void MakeDir(const char* path) { CreateDirectoryA(path, nullptr); }
 
 void RemoveTree(const char* path)
 {
-    const CString root(path);
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA(root + "\\*", &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            const CString name(fd.cFileName);
-            if (name == "." || name == "..") continue;
-            const CString full = root + "\\" + name;
-            SetFileAttributesA(full, FILE_ATTRIBUTE_NORMAL);
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(full);
-            else
-                DeleteFileA(full);
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-    }
-    SetFileAttributesA(root, FILE_ATTRIBUTE_NORMAL);
-    RemoveDirectoryA(root);
+    const int n = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path, -1, &w[0], n);
+    w.resize(static_cast<size_t>(n > 0 ? n - 1 : 0));
+    RemoveTree(w);
 }
 
 std::vector<MessageBoxCall>& MessageBoxes()
@@ -91,6 +137,14 @@ std::vector<MessageBoxCall>& MessageBoxes()
 void SetMessageBoxAnswer(int answer) { g_answer = answer; }
 
 void ThrowFromNextMessageBox() { g_throwNext = true; }
+
+void HoldNextMessageBox(DWORD timeoutMs)
+{
+    g_holdMs = timeoutMs;
+    g_heldEnded = false;
+}
+
+bool HeldBoxWasEnded() { return g_heldEnded; }
 
 void FailWrites(long long afterBytes, int failures)
 {
@@ -128,6 +182,22 @@ std::vector<WinHelpCall>& WinHelps()
 
 void SetWinHelpAnswer(BOOL answer) { g_winHelpAnswer = answer; }
 
+std::string Utf8(const std::wstring& w)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+std::string Ansi(const std::wstring& w)
+{
+    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
 std::string Utf8(const std::string& cp932)
 {
     const int wn = MultiByteToWideChar(932, 0, cp932.data(), static_cast<int>(cp932.size()), nullptr, 0);
@@ -141,18 +211,45 @@ std::string Utf8(const std::string& cp932)
 
 } // namespace test
 
-extern "C" __declspec(dllexport) int FwMessageBoxHook(HWND owner, const char* text, const char* caption, UINT type)
+extern "C" __declspec(dllexport) int FwMessageBoxHookW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)
 {
     HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
     char title[256] = {};
     if (root) GetWindowTextA(root, title, sizeof title);
-    test::MessageBoxes().push_back(
-        {owner, text ? text : "", caption ? caption : "", type, root && IsWindowVisible(root), title});
+    const std::wstring wtext = text ? text : L"";
+    const std::wstring wcaption = caption ? caption : L"";
+    test::MessageBoxes().push_back({owner, test::Ansi(wtext), test::Ansi(wcaption), wtext, wcaption, type,
+                                    root && IsWindowVisible(root), title});
     if (test::g_throwNext) {
         test::g_throwNext = false;
         throw std::bad_alloc();
     }
+    if (test::g_holdMs) {
+        // A box that stays up: its own loop runs until it is ended.
+        const ULONGLONG until = GetTickCount64() + test::g_holdMs;
+        test::g_holdMs = 0;
+        test::g_holding = true;
+        MSG msg;
+        while (test::g_holding && GetTickCount64() < until) {
+            if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            } else {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            }
+        }
+        if (!test::g_holding) return test::g_heldResult;
+        test::g_holding = false;
+    }
     return test::g_answer;
+}
+
+extern "C" __declspec(dllexport) void FwEndMessageBoxHook(HWND, int result)
+{
+    if (!test::g_holding) return;
+    test::g_holding = false;
+    test::g_heldEnded = true;
+    test::g_heldResult = result;
 }
 
 extern "C" __declspec(dllexport) DWORD FwWriteFileHook(HANDLE, DWORD size)

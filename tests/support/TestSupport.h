@@ -3,6 +3,8 @@
 
 #include "framework/CString.h"
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const CString& Path() const { return m_path; }       // no final backslash
     CString operator/(const char* name) const { return m_path + "\\" + name; }
+    // The same in UTF-16, for names the code page cannot hold.
+    std::wstring WidePath() const;
+    std::wstring operator/(const wchar_t* name) const { return WidePath() + L"\\" + name; }
 
 private:
     CString m_path;
@@ -28,12 +33,20 @@ std::string ReadBytes(const char* path);  // "" when missing
 bool Exists(const char* path);
 void MakeDir(const char* path);
 void RemoveTree(const char* path);
+// The same for any name.
+void WriteBytes(const std::wstring& path, const std::string& bytes);
+std::string ReadBytes(const std::wstring& path);
+bool Exists(const std::wstring& path);
+void MakeDir(const std::wstring& path);
+void RemoveTree(const std::wstring& path);
 
 // Every message box of the process while a test runs comes here.
 struct MessageBoxCall {
     HWND owner;
-    std::string text;
+    std::string text;     // in the code page, '?' for what it lacks
     std::string caption;
+    std::wstring wtext;   // exactly as shown
+    std::wstring wcaption;
     UINT type;
     // The owner's top-level window as the box found it.
     bool ownerRootVisible;
@@ -45,6 +58,11 @@ void SetMessageBoxAnswer(int answer);
 // The next box, once recorded, throws std::bad_alloc into whoever showed it:
 // a fault injected into a handler.
 void ThrowFromNextMessageBox();
+// The next box stays up, its loop running, until the code that showed it
+// takes it away again (FwEndMessageBox) or timeoutMs pass; it then gives what
+// it was ended with (or the answer set). Ended() tells whether it was.
+void HoldNextMessageBox(DWORD timeoutMs = 10000);
+bool HeldBoxWasEnded();
 
 // Write faults of the file classes (framework/WriteSeam.h): after
 // afterBytes more bytes have been written, the next `failures` writes fail
@@ -103,5 +121,8 @@ void SetWinHelpAnswer(BOOL answer);
 
 // A CP932 literal printed readably in failure messages (as UTF-8).
 std::string Utf8(const std::string& cp932);
+std::string Utf8(const std::wstring& wide);
+// Wide text in the code page, '?' for what it lacks (as the boxes record it).
+std::string Ansi(const std::wstring& wide);
 
 } // namespace test

@@ -237,7 +237,23 @@ void Ui::Drop(HWND target, const std::vector<std::string>& paths, POINT at)
     Settle();
 }
 
+void Ui::Drop(HWND target, const std::vector<std::wstring>& paths, POINT at)
+{
+    PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDropW(paths, at)), 0);
+    Settle();
+}
+
 void Ui::SetText(HWND dlg, int id, const char* text) { SetDlgItemTextA(dlg, id, text); }
+
+void Ui::SetText(HWND dlg, int id, const wchar_t* text) { SetDlgItemTextW(dlg, id, text); }
+
+std::wstring Ui::TextW(HWND dlg, int id) const
+{
+    HWND control = GetDlgItem(dlg, id);
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(control, &text[0], static_cast<int>(text.size()))));
+    return text;
+}
 
 CString Ui::Text(HWND dlg, int id) const
 {

@@ -59,10 +59,14 @@ public:
     // with a fresh HDROP (tests/support/DropFiles.h), posted; then Settle.
     // The receiver frees the HDROP.
     void Drop(HWND target, const std::vector<std::string>& paths, POINT at = POINT{10, 10});
+    // The same with wide paths, names of any script.
+    void Drop(HWND target, const std::vector<std::wstring>& paths, POINT at = POINT{10, 10});
 
     // WM_SETTEXT on control id (sent).
     void SetText(HWND dlg, int id, const char* text);
+    void SetText(HWND dlg, int id, const wchar_t* text);
     CString Text(HWND dlg, int id) const;
+    std::wstring TextW(HWND dlg, int id) const;
     int Check(HWND dlg, int id) const;  // BST_ state of a button
     bool Enabled(HWND dlg, int id) const;
 

@@ -76,7 +76,7 @@ TEST(AboutDlgTest, HomeAndHelpLinksOpenTheHelpPageThroughTheShell)
             CWnd* object = CWnd::FromHandlePermanent(control);
             ASSERT_NE(object, nullptr) << id;
             // Subclassed by this program's code, implemented in the library.
-            EXPECT_EQ(ModuleOf(reinterpret_cast<void*>(GetWindowLongPtrA(control, GWLP_WNDPROC))), GetModuleHandleA(nullptr));
+            EXPECT_EQ(ModuleOf(reinterpret_cast<void*>(GetWindowLongPtrW(control, GWLP_WNDPROC))), GetModuleHandleA(nullptr));
             EXPECT_EQ(ModuleOf(*reinterpret_cast<void**>(object)), GetModuleHandleA("Hobrin.dll"));
             EXPECT_EQ(object->GetWindowText(), "Tarnel.html") << id;
 

@@ -174,13 +174,14 @@ TEST(MainDlgTest, LeavingTheFileNameChecksIt)
     w.Run([&](test::Ui& ui, HWND h) {
         HWND edit = GetDlgItem(h, IDC_FILENAME);
         for (const test::TypedName& c : test::kTypedNames) {
-            const char* kept = c.message ? "" : c.typed;
+            const std::wstring kept = c.message ? L"" : c.typed;
+            const std::string typed = test::Utf8(std::wstring(c.typed));
             test::MessageBoxes().clear();
             ui.SetText(h, IDC_FILENAME, c.typed);
             SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_FILENAME, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
-            EXPECT_EQ(ui.Text(h, IDC_FILENAME), kept) << test::Utf8(c.typed);
-            EXPECT_EQ(Dlg(h)->m_strFileName, kept) << test::Utf8(c.typed);
-            ASSERT_EQ(test::MessageBoxes().size(), c.message ? 1u : 0u) << test::Utf8(c.typed);
+            EXPECT_EQ(ui.TextW(h, IDC_FILENAME), kept) << typed;
+            EXPECT_EQ(Dlg(h)->m_strFileName, kept) << typed;
+            ASSERT_EQ(test::MessageBoxes().size(), c.message ? 1u : 0u) << typed;
             if (c.message) {
                 EXPECT_EQ(test::MessageBoxes()[0].text, c.message);
                 EXPECT_EQ(test::MessageBoxes()[0].owner, h);
@@ -191,33 +192,28 @@ TEST(MainDlgTest, LeavingTheFileNameChecksIt)
 }
 
 // The narrow form of the drop would give "cafe.txt" for "café.txt": the
-// neighbour would be packed and the archive named after it.
-TEST(MainDlgTest, ADroppedNameTheCodePageLacksIsRefusedNamingIt)
+// neighbour would be packed and the archive named after it. Dropped, the
+// name packs exactly.
+TEST(MainDlgTest, ADroppedNameTheCodePageLacksPacksExactly)
 {
     MainWindow w;
     test::WriteBytes(w.ini, "[Main]\r\nOutputMode=2\r\nSingles=1\r\nMsg=1\r\n");
-    wchar_t root[MAX_PATH] = {};
-    MultiByteToWideChar(CP_ACP, 0, w.dir.Path(), -1, root, MAX_PATH);
-    const std::wstring accented = std::wstring(root) + L"\\café.txt";
-    for (const std::wstring& name : {accented, std::wstring(root) + L"\\cafe.txt"}) {
-        HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE);
-        CloseHandle(h);
-    }
+    const std::wstring accented = w.dir / L"café.txt";
+    test::WriteBytes(accented, "accented");
+    test::WriteBytes(w.dir / L"cafe.txt", "plain");
     w.Run([&](test::Ui& ui, HWND h) {
         test::MessageBoxes().clear();
-        PostMessageA(GetDlgItem(h, IDC_DROPBOX), WM_DROPFILES, reinterpret_cast<WPARAM>(test::MakeDropW({accented})), 0);
-        ui.Settle();
+        ui.Drop(GetDlgItem(h, IDC_DROPBOX), std::vector<std::wstring>{accented});
+        ui.WaitIdle(h);
         ASSERT_EQ(test::MessageBoxes().size(), 1u);
-        EXPECT_EQ(test::MessageBoxes()[0].text,
-                  "圧縮するファイルのパスに使用できない文字が含まれています\n" + std::string(w.dir / "caf?.txt"));
-        EXPECT_EQ(test::MessageBoxes()[0].type, static_cast<UINT>(MB_ICONERROR | MB_OK));
+        EXPECT_EQ(test::MessageBoxes()[0].text, "正常に終了しました");
         ui.Close(h);
     });
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((std::wstring(root) + L"\\*.zip").c_str(), &found);
-    EXPECT_EQ(find, INVALID_HANDLE_VALUE) << "an archive was made";
-    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    const std::wstring archive = w.dir / L"café.zip";
+    EXPECT_TRUE(test::Exists(archive)) << "the archive is named exactly";
+    EXPECT_FALSE(test::Exists(w.dir / L"cafe.zip")) << "a look-alike was packed";
+    const std::string bytes = test::ReadBytes(archive);
+    EXPECT_NE(bytes.find("caf\xC3\xA9.txt"), std::string::npos) << "the entry's name, in UTF-8";
 }
 
 // A handler that throws fails its one operation: the window stays, the
@@ -531,7 +527,7 @@ TEST(MainDlgTest, OutputModeOperations)
         dlg->SetOutputMode(2);
         EXPECT_EQ(ui.Text(h, IDC_PASS), "入力中");
         EXPECT_EQ(ui.Check(h, IDC_MSG), BST_CHECKED);
-        EXPECT_EQ(dlg->m_strPass, "入力中");
+        EXPECT_EQ(dlg->m_strPass, L"入力中");
         ui.Close(h);
     });
 }

@@ -1,4 +1,4 @@
-#include "ui/WindowPlacement.h"
+#include "framework/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 

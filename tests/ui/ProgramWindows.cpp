@@ -20,7 +20,7 @@ void ForEachWindow(const std::function<void(const char* name, CDialog& dialog)>&
 {
     TempDir dir;
     TestApp app(dir / "Tarnel.ini");
-    const CString a = dir / "報告書.txt", b = dir / "見積 2.xlsx";
+    const std::wstring a = dir / L"報告書.txt", b = dir / L"見積 2.xlsx";
     WriteBytes(a, "a");
     WriteBytes(b, "b");
 
@@ -34,7 +34,7 @@ void ForEachWindow(const std::function<void(const char* name, CDialog& dialog)>&
         run("main window", main, main.Create(nullptr));
     }
     {
-        CCmdDlg command({a, b});
+        CCmdDlg command(std::vector<std::wstring>{a, b});
         run("command-line dialog", command, command.Create(nullptr));
     }
     {
@@ -47,7 +47,7 @@ void ForEachWindow(const std::function<void(const char* name, CDialog& dialog)>&
             p.items = 12;
             p.item = 11;
             p.path = a;
-            p.entry = "資料/見積 2.xlsx";
+            p.entry = L"資料/見積 2.xlsx";
             p.done = 1000ull << 30;
             p.total = 1000ull << 30;
             progress.Update(p, (99 * 3600 + 59 * 60 + 59) * 1000ull, 1000);

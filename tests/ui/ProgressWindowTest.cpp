@@ -8,7 +8,7 @@
 #include "tests/ui/TestApp.h"
 #include "ui/CmdDlg.h"
 #include "ui/PackingState.h"
-#include "ui/PasswordHistory.h"
+#include "pack/HistoryFile.h"
 #include "ui/StartDialogs.h"
 
 #include <gtest/gtest.h>
@@ -209,7 +209,7 @@ TEST(ProgressWindowTest, CommandLineDialogAnswersAndClosingAsksAndSavesNothing)
 {
     LongBatch b("[Main]\r\nOutputMode=2\r\nSingles=1\r\n");
     const std::string before = test::ReadBytes(b.ini);
-    const std::vector<CString> items{b.dir / "a.txt", b.dir / "b.txt"};
+    const std::vector<std::wstring> items{b.dir / L"a.txt", b.dir / L"b.txt"};
     const INT_PTR result = test::RunModal([&] { CCmdDlg dlg(items); return dlg.DoModal(); }, [&](test::Ui& ui) {
         HWND h = ui.WaitDialog("Tarnel");
         ui.Click(h, IDC_CMD_START);
@@ -251,7 +251,7 @@ TEST(ProgressWindowTest, AThrowAfterABatchEndsLeavesNoWindowBusy)
     for (const Row& row : rows) {
         LongBatch b(row.settings);
         b.Release();
-        const std::vector<CString> items{b.dir / "a.txt"};
+        const std::vector<std::wstring> items{b.dir / L"a.txt"};
         const auto open = [&]() -> INT_PTR {
             if (!row.commandLine) {
                 RunMainDialog(b.app);
@@ -264,7 +264,7 @@ TEST(ProgressWindowTest, AThrowAfterABatchEndsLeavesNoWindowBusy)
             if (row.commandLine)
                 ui.Click(h, IDC_CMD_START);
             else
-                ui.Drop(GetDlgItem(h, IDC_DROPBOX), {items[0].str()});
+                ui.Drop(GetDlgItem(h, IDC_DROPBOX), std::vector<std::wstring>{items[0]});
         };
         test::RunModal(open, [&](test::Ui& ui) {
             HWND h = ui.WaitDialog("Tarnel");

@@ -1,4 +1,4 @@
-#include "ui/HistoryText.h"
+#include "pack/HistoryText.h"
 
 std::vector<std::string> SplitHistory(const std::string& bytes)
 {

@@ -1,4 +1,4 @@
-#include "ui/CommandLineSplit.h"
+#include "pack/CommandLineSplit.h"
 
 namespace {
 
