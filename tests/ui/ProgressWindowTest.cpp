@@ -205,6 +205,29 @@ TEST(ProgressWindowTest, ClosingTheMainWindowDuringABatchAsksThenStopsAndSaves)
     EXPECT_EQ(b.app.Saved("Rect_top"), 0);
 }
 
+// In the notification area a close can come while the batch runs (from the
+// taskbar or the system); the batch may end while its question is up.
+TEST(ProgressWindowTest, AQuestionThatNoLongerAppliesGoesAwayAndTheOutcomeIsTold)
+{
+    LongBatch b("[Main]\r\nOutputMode=2\r\nSingles=1\r\nTray=1\r\nMsg=1\r\n");
+    test::RunModal([&] { RunMainDialog(b.app); return 0; }, [&](test::Ui& ui) {
+        HWND main = ui.WaitDialog("Tarnel");
+        ui.Drop(GetDlgItem(main, IDC_DROPBOX), {(b.dir / "a.txt").str()});
+        ui.WaitFor("the percent in the tip", [&] { return test::NotifyIcons().back().tip == "処理中 25%"; });
+        test::HoldNextMessageBox();
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        ui.WaitFor("the question", [&] { return test::MessageBoxes().size() == 1; });
+        EXPECT_EQ(test::MessageBoxes()[0].text, "圧縮中です。中止して終了しますか？");
+        b.Release();
+        ui.WaitIdle(main);
+        EXPECT_TRUE(test::HeldBoxWasEnded()) << "the question was left up";
+        EXPECT_TRUE(IsWindowVisible(main)) << "the close went on without an answer";
+        ui.Close(main);
+    });
+    ASSERT_EQ(test::MessageBoxes().size(), 2u);
+    EXPECT_EQ(test::MessageBoxes()[1].text, "正常に終了しました");
+}
+
 TEST(ProgressWindowTest, CommandLineDialogAnswersAndClosingAsksAndSavesNothing)
 {
     LongBatch b("[Main]\r\nOutputMode=2\r\nSingles=1\r\n");
