@@ -1,7 +1,7 @@
 // Works the real program's command-line dialog from outside, as a person
-// would, for tests/cmd/test_cmdline.py. It reads a script (code page 932,
-// one step a line, fields separated by tabs) and prints what it saw, one
-// line a step, in code page 932:
+// would, for tests/cmd/test_cmdline.py. It reads a script (UTF-8, one step
+// a line, fields separated by tabs) and prints what it saw, one line a step,
+// in UTF-8, so names of any script pass both ways:
 //   run N PROGRAM TAIL [FOLDER]  starts PROGRAM as process N with the command-line tail TAIL, in
 //                        FOLDER (else the program's folder)
 //   dialog [ID]          waits for process 0's dialog, the one with control ID (else the start
@@ -37,7 +37,23 @@ const int kStartButton = 1027;
 
 using test::ProcessDriver;
 
-std::string Text(HWND hwnd) { return ProcessDriver::Text(hwnd); }
+std::wstring Wide(const std::string& utf8)
+{
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &w[0], n);
+    return w;
+}
+
+std::string Utf8(const std::wstring& w)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &s[0], n, nullptr, nullptr);
+    return s;
+}
+
+std::string Text(HWND hwnd) { return Utf8(ProcessDriver::TextW(hwnd)); }
 
 struct Find {
     DWORD pid;
@@ -133,9 +149,9 @@ int main(int argc, char** argv)
         const std::string& verb = f[0];
         if (verb == "run" && f.size() >= 3) {
             const int n = std::atoi(f[1].c_str());
-            const std::string& program = f[2];
-            const std::string folder = f.size() > 4 ? f[4] : program.substr(0, program.rfind('\\'));
-            processes[n] = std::make_unique<ProcessDriver>(program.c_str(), f.size() > 3 ? f[3].c_str() : "", folder.c_str());
+            const std::wstring program = Wide(f[2]);
+            const std::wstring folder = f.size() > 4 ? Wide(f[4]) : program.substr(0, program.rfind(L'\\'));
+            processes[n] = std::make_unique<ProcessDriver>(program, f.size() > 3 ? Wide(f[3]) : std::wstring(), folder);
             if (!processes[n]->Started()) return fail("start " + f[2]);
             if (n == 0) pid0 = processes[0]->Id();
             Say("run\t" + f[1]);
@@ -144,15 +160,15 @@ int main(int argc, char** argv)
             if (!dlg) return fail("dialog");
             Say("dialog\t" + State(dlg));
         } else if (verb == "set" && f.size() >= 2) {
-            const std::string text = f.size() > 2 ? f[2] : "";
-            SendMessageTimeoutA(GetDlgItem(dlg, std::atoi(f[1].c_str())), WM_SETTEXT, 0,
+            const std::wstring text = f.size() > 2 ? Wide(f[2]) : std::wstring();
+            SendMessageTimeoutW(GetDlgItem(dlg, std::atoi(f[1].c_str())), WM_SETTEXT, 0,
                                 reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000, nullptr);
             Say("set\t" + f[1]);
         } else if (verb == "click" && f.size() >= 2) {
             PostMessageA(GetDlgItem(dlg, std::atoi(f[1].c_str())), BM_CLICK, 0, 0);
             Say("click\t" + f[1]);
         } else if (verb == "drop" && f.size() >= 3) {
-            if (!processes[0]->Drop(GetDlgItem(dlg, std::atoi(f[1].c_str())), f[2])) return fail("drop " + f[2]);
+            if (!processes[0]->Drop(GetDlgItem(dlg, std::atoi(f[1].c_str())), Wide(f[2]))) return fail("drop " + f[2]);
             Say("drop\t" + f[1]);
         } else if (verb == "close") {
             PostMessageA(dlg, WM_CLOSE, 0, 0);
@@ -161,7 +177,7 @@ int main(int argc, char** argv)
             HWND box = waitFor(0);
             if (!box) return fail("box");
             std::string said = "box\t" + Text(box);
-            for (const std::string& text : ProcessDriver::ChildTexts(box)) said += "\t" + text;
+            for (const std::wstring& text : ProcessDriver::ChildTextsW(box)) said += "\t" + Utf8(text);
             Say(said);
             Say("during\t" + (dlg ? State(dlg) : std::string("none")));
             PostMessageA(box, WM_COMMAND, IDOK, 0);

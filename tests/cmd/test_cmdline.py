@@ -108,11 +108,11 @@ class CmdLineCase(unittest.TestCase):
         """Runs the driver over steps (lists of fields) and returns what it said."""
         script = self.path("script.txt")
         with open(script, "wb") as f:
-            f.write("".join("\t".join(str(x) for x in s) + "\r\n" for s in steps).encode("cp932"))
+            f.write("".join("\t".join(str(x) for x in s) + "\r\n" for s in steps).encode("utf-8"))
         r = subprocess.run([WINE_RUN, PREFIX, os.path.join(BIN, "cmddriver.exe"), win(script)],
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=180,
                            env=dict(os.environ, **(env or {})))
-        lines = [tuple(l.split("\t")) for l in r.stdout.decode("cp932").replace("\r", "").split("\n") if l]
+        lines = [tuple(l.split("\t")) for l in r.stdout.decode("utf-8").replace("\r", "").split("\n") if l]
         return Run(r.returncode, lines)
 
     def start(self, items):
@@ -417,6 +417,60 @@ class StartTest(CmdLineCase):
         self.assertIn("圧縮するファイルのパスが長すぎます\\nC:\\" + long_name, box[2:], str(r))
         self.assertEqual(r.first("during")[1], "none")
         self.assertFalse(os.path.exists(self.ini))
+
+
+# Names outside code page 932 (and one inside it, beside them).
+NAMES = ["café ü", "見積〜最終", "価格−改定", "😀写真", "中文简体", "한국어", "資料ソポ"]
+
+
+def read_names(archive):
+    """The entry names as zipfile, 7z and bsdtar each read them."""
+    with zipfile.ZipFile(archive) as z:
+        from_zipfile = sorted(stored_name(i) for i in z.infolist())
+    r = subprocess.run(["7z", "l", "-slt", "-ba", archive], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                       env=dict(os.environ, LC_ALL="C.UTF-8"))
+    from_7z = sorted(l[7:] + ("/" if "\nFolder = +" in block else "")
+                     for block in r.stdout.decode("utf-8", "replace").split("\n\n")
+                     for l in block.split("\n") if l.startswith("Path = "))
+    r = subprocess.run(["bsdtar", "-tf", archive], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                       env=dict(os.environ, LC_ALL="C.UTF-8"))
+    from_bsdtar = sorted(l for l in r.stdout.decode("utf-8", "replace").split("\n") if l)
+    return from_zipfile, from_7z, from_bsdtar
+
+
+class NamesTest(CmdLineCase):
+    def test_items_of_any_script_pack_exactly_beside_a_folder_outside_the_code_page(self):
+        for utf8 in (0, 1):
+            with self.subTest(utf8_names=utf8):
+                folder = self.mkdir("Überordner%d" % utf8)
+                items = [self.write("Überordner%d/%s.txt" % (utf8, n), n.encode("utf-8")) for n in NAMES]
+                self.settings(OutputMode=2, Singles=1, Msg=1, Utf8Names=utf8)
+                r = self.drive([self.start(items), ["dialog"], ["click", START], ["box"], ["exit", 0]])
+                self.assertEqual(r.code, 0, str(r))
+                self.assertIn("正常に終了しました", r.first("box")[2:], str(r))
+                for n in NAMES:
+                    archive = os.path.join(folder, n + ".zip")
+                    self.assertTrue(os.path.isfile(archive), archive)
+                    for reader, names in zip(("zipfile", "7z", "bsdtar"), read_names(archive)):
+                        self.assertEqual(names, [n + ".txt"], reader)
+                    with zipfile.ZipFile(archive) as z:
+                        self.assertEqual(z.read(z.infolist()[0]), n.encode("utf-8"))
+
+    def test_an_output_folder_outside_the_code_page_is_used_and_kept_exactly(self):
+        items = [self.write("元/%s.txt" % n, b"x") for n in NAMES]
+        out = self.path("出力é")
+        self.settings(OutputMode=1, OutDir="C:\\old", Singles=0)
+        r = self.drive([self.start(items), ["dialog"], ["set", FILENAME, "見積〜最終"], ["set", OUTDIR, win(out)],
+                        ["click", START], ["exit", 0]])
+        self.assertEqual(r.code, 0, str(r))
+        archive = os.path.join(out, "見積〜最終.zip")
+        for reader, names in zip(("zipfile", "7z", "bsdtar"), read_names(archive)):
+            self.assertEqual(names, sorted(n + ".txt" for n in NAMES), reader)
+        self.assertFalse(os.path.exists(self.path("出力e")), "a look-alike folder was made")
+        # OutDir keeps what every version can read; the folder itself under our key.
+        saved = self.saved()
+        self.assertEqual(saved["OutDir"], "")
+        self.assertEqual(saved["OutDirUnicode"], win(self.path("出力")) + "%C3%A9")
 
 
 if __name__ == "__main__":

@@ -4,7 +4,8 @@
 // then checks the archives, the INI and the history file it leaves.
 //
 //   DROP_SCENARIO  file of lines (UTF-8):  drop <path> | lock <path> |
-//                  name <output file name> | pass <password>
+//                  name <output file name> | pass <password> |
+//                  desktop <folder the shell gives as the desktop for this run>
 //   DROP_RESULT    file that receives one line per message box, then the end
 //                  state:  box <type> <owner visible 0/1> <owner title> | <text> | <caption>
 //                          (line breaks of the text written as \n)
@@ -54,6 +55,7 @@ public:
     std::vector<std::wstring> locks;
     std::wstring name;
     std::wstring password;
+    std::wstring desktop;
     bool closedByItself = false;
     DWORD timeoutMs = 15000;
 
@@ -77,6 +79,37 @@ protected:
     }
 };
 
+// The user's desktop moved to folder (the shell's known folder) while it lives.
+class DesktopAt {
+public:
+    explicit DesktopAt(const std::wstring& folder)
+    {
+        if (folder.empty()) return;
+        RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", 0,
+                      KEY_READ | KEY_WRITE, &m_key);
+        DWORD size = sizeof m_old;
+        m_had = RegQueryValueExW(m_key, L"Desktop", nullptr, &m_type, reinterpret_cast<BYTE*>(m_old), &size) == ERROR_SUCCESS;
+        RegSetValueExW(m_key, L"Desktop", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                       static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+    }
+    ~DesktopAt()
+    {
+        if (!m_key) return;
+        if (m_had)
+            RegSetValueExW(m_key, L"Desktop", 0, m_type, reinterpret_cast<const BYTE*>(m_old),
+                           static_cast<DWORD>((wcslen(m_old) + 1) * sizeof(wchar_t)));
+        else
+            RegDeleteValueW(m_key, L"Desktop");
+        RegCloseKey(m_key);
+    }
+
+private:
+    HKEY m_key = nullptr;
+    bool m_had = false;
+    DWORD m_type = REG_EXPAND_SZ;
+    wchar_t m_old[MAX_PATH] = {};
+};
+
 TEST(DropDriver, DropsAndReports)
 {
     DropApp app;
@@ -89,10 +122,12 @@ TEST(DropDriver, DropsAndReports)
         if (line.rfind("lock ", 0) == 0) app.locks.push_back(value);
         if (line.rfind("name ", 0) == 0) app.name = value;
         if (line.rfind("pass ", 0) == 0) app.password = value;
+        if (line.rfind("desktop ", 0) == 0) app.desktop = fw::FromUtf8(line.substr(8));
     }
     ASSERT_FALSE(app.drops.empty());
     const std::string timeout = Env("DROP_TIMEOUT_MS");
     if (!timeout.empty()) app.timeoutMs = std::stoul(timeout);
+    const DesktopAt desktop(app.desktop);
     app.InitInstance();
 
     std::string report;

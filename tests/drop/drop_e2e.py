@@ -89,13 +89,13 @@ def ini_text(options):
     return ("\r\n".join(lines) + "\r\n").encode("cp932")
 
 
-def run_drop(root, options, drops, name=None, password=None, locks=(), history=None):
+def run_drop(root, options, drops, name=None, password=None, locks=(), history=None, desktop=None):
     """Copies the driver beside the libraries, runs one drop, returns the report."""
     prog = os.path.join(root, "prog")
     os.makedirs(prog, exist_ok=True)
     for f in ("drop_driver.exe", "Hobrin.dll", "zip32j.dll"):
         shutil.copy(os.path.join(ARGS.bin, f), prog)
-    write(os.path.join(prog, "drop_driver.ini"), ini_text(options))
+    write(os.path.join(prog, "drop_driver.ini"), options if isinstance(options, bytes) else ini_text(options))
     if history is not None:
         write(os.path.join(prog, "PassList.dat"), history.encode("cp932"))
     lines = []
@@ -103,6 +103,8 @@ def run_drop(root, options, drops, name=None, password=None, locks=(), history=N
         lines.append("name " + name)
     if password is not None:
         lines.append("pass " + password)
+    if desktop is not None:
+        lines.append("desktop " + win(desktop))
     lines += ["lock " + win(p) for p in locks]
     lines += ["drop " + win(p) for p in drops]
     scenario = os.path.join(root, "scenario.txt")
@@ -247,7 +249,65 @@ def case_checks_before_packing(root):
     check([b["text"] for b in rep["boxes"]] == ["出力ファイル名を入力してください"], "empty name: %s" % rep["boxes"])
 
 
-CASES = [case_one_archive_to_folder, case_singles_beside_source, case_desktop_with_tray,
+# Names outside code page 932 (and one inside it, beside them).
+NAMES = ["café ü", "見積〜最終", "価格−改定", "😀写真", "中文简体", "한국어", "資料ソポ"]
+
+
+def read_names(archive):
+    """The entry names as zipfile, 7z and bsdtar each read them, each sorted."""
+    with zipfile.ZipFile(archive) as z:
+        from_zipfile = sorted(i.filename if i.flag_bits & 0x800 else i.filename.encode("cp437").decode("cp932")
+                              for i in z.infolist())
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    r = subprocess.run(["7z", "l", "-slt", "-ba", archive], capture_output=True, env=env)
+    from_7z = sorted(l[7:] + ("/" if "\nFolder = +" in block else "")
+                     for block in r.stdout.decode("utf-8", "replace").split("\n\n")
+                     for l in block.split("\n") if l.startswith("Path = "))
+    r = subprocess.run(["bsdtar", "-tf", archive], capture_output=True, env=env)
+    from_bsdtar = sorted(l for l in r.stdout.decode("utf-8", "replace").split("\n") if l)
+    return from_zipfile, from_7z, from_bsdtar
+
+
+def check_names(archive, expected, what):
+    check(os.path.isfile(archive), "%s: %s made" % (what, archive))
+    if not os.path.isfile(archive):
+        return
+    for reader, names in zip(("zipfile", "7z", "bsdtar"), read_names(archive)):
+        check(names == sorted(expected), "%s: %s reads %s" % (what, reader, names))
+
+
+def case_names_of_any_script_on_every_route(root):
+    src = os.path.join(root, "Überordner")
+    files = [os.path.join(src, n + ".txt") for n in NAMES]
+    for f, n in zip(files, NAMES):
+        write(f, n.encode("utf-8"))
+        write(os.path.join(src, "包", n + ".txt"), n.encode("utf-8"))
+    inside = ["包/"] + ["包/%s.txt" % n for n in NAMES]
+    for utf8 in (0, 1):
+        what = "utf8 names %d" % utf8
+        # One archive for the drop, into an output folder outside the code page (kept by our key).
+        out = os.path.join(root, "出力é%d" % utf8)
+        ini = ("[Main]\r\nOutputMode=1\r\nSingles=0\r\nUtf8Names=%d\r\nOutDir=\r\n" % utf8).encode("cp932")
+        ini += b"OutDirUnicode=" + win(out).replace("\u00e9", "%C3%A9").encode("cp932") + b"\r\n"
+        rep = run_drop(root, ini, files, name="見積〜最終")
+        check(rep["boxes"] == [], "%s: one archive, no message: %s" % (what, rep["boxes"]))
+        check_names(os.path.join(out, "見積〜最終.zip"), [n + ".txt" for n in NAMES], what + ", one archive")
+        # One per item, beside the first item in a folder outside the code page.
+        rep = run_drop(root, {"OutputMode": 2, "Singles": 1, "Utf8Names": utf8}, files)
+        for n in NAMES:
+            check_names(os.path.join(src, n + ".zip"), [n + ".txt"], what + ", per item")
+            os.remove(os.path.join(src, n + ".zip"))
+        # A dropped folder holding them, onto a desktop under a user folder named José.
+        desktop = os.path.join(root, "José", "Desktop")
+        os.makedirs(desktop, exist_ok=True)
+        rep = run_drop(root, {"OutputMode": 3, "Singles": 1, "Utf8Names": utf8}, [os.path.join(src, "包")],
+                       desktop=desktop)
+        check(rep["boxes"] == [], "%s: desktop, no message: %s" % (what, rep["boxes"]))
+        check_names(os.path.join(desktop, "包.zip"), inside, what + ", inside a folder, on the desktop")
+        check(not os.path.exists(os.path.join(root, "Jose")), "a look-alike of the desktop was made")
+
+
+CASES = [case_names_of_any_script_on_every_route, case_one_archive_to_folder, case_singles_beside_source, case_desktop_with_tray,
          case_failure_mid_batch_singles, case_failure_mid_batch_one_archive, case_quit_after_packing,
          case_checks_before_packing]
 

@@ -16,6 +16,17 @@ ProcessDriver::ProcessDriver(const char* program, const char* args, const char* 
     if (!CreateProcessA(program, &buf[0], nullptr, nullptr, FALSE, 0, nullptr, cwd, &si, &m_pi)) m_pi = {};
 }
 
+ProcessDriver::ProcessDriver(const std::wstring& program, const std::wstring& args, const std::wstring& cwd)
+{
+    std::wstring line = L"\"" + program + L"\"";
+    if (!args.empty()) line += L" " + args;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, cwd.empty() ? nullptr : cwd.c_str(),
+                        &si, &m_pi))
+        m_pi = {};
+}
+
 ProcessDriver::~ProcessDriver()
 {
     if (!m_pi.hProcess) return;
@@ -59,6 +70,26 @@ std::string ProcessDriver::Text(HWND hwnd)
     return buf;
 }
 
+std::wstring ProcessDriver::TextW(HWND hwnd)
+{
+    wchar_t buf[1024] = {};
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 5000, nullptr);
+    return buf;
+}
+
+std::vector<std::wstring> ProcessDriver::ChildTextsW(HWND hwnd)
+{
+    std::vector<std::wstring> texts;
+    EnumChildWindows(
+        hwnd,
+        [](HWND child, LPARAM lp) -> BOOL {
+            reinterpret_cast<std::vector<std::wstring>*>(lp)->push_back(TextW(child));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
 std::vector<std::string> ProcessDriver::ChildTexts(HWND hwnd)
 {
     std::vector<std::string> texts;
@@ -83,6 +114,24 @@ bool ProcessDriver::Drop(HWND target, const std::string& path) const
     std::memcpy(&block[0], &files, sizeof files);
     block += path;
     block.append(2, '\0');
+    return DropBlock(target, block);
+}
+
+bool ProcessDriver::Drop(HWND target, const std::wstring& path) const
+{
+    std::string block(sizeof(DROPFILES), '\0');
+    DROPFILES files{};
+    files.pFiles = sizeof(DROPFILES);
+    files.pt = {10, 10};
+    files.fWide = TRUE;
+    std::memcpy(&block[0], &files, sizeof files);
+    const std::wstring list = path + std::wstring(2, L'\0');  // one name, then the empty one that ends the list
+    block.append(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(wchar_t));
+    return DropBlock(target, block);
+}
+
+bool ProcessDriver::DropBlock(HWND target, std::string block) const
+{
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, m_pi.dwProcessId);
     if (!process) return false;
     void* remote = VirtualAllocEx(process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
