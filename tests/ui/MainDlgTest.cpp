@@ -147,6 +147,33 @@ TEST(MainDlgTest, EveryWayOfClosingSavesWhatTheControlsShow)
     }
 }
 
+// Typed, not set: each character reaches the field as the keyboard sends it.
+// An ANSI window took 出力é as 出力e, made that folder, packed into it,
+// reported success and saved it.
+TEST(MainDlgTest, TypedCharactersTheCodePageLacksStayExactUpToTheArchive)
+{
+    MainWindow w;
+    test::WriteBytes(w.ini, "[Main]\r\nOutputMode=1\r\nSingles=1\r\nMsg=1\r\n");
+    const std::wstring source = w.dir / L"報告.txt";
+    test::WriteBytes(source, "x");
+    const std::wstring typed = w.dir / L"出力é";
+    w.Run([&](test::Ui& ui, HWND h) {
+        HWND field = GetDlgItem(h, IDC_OUTDIR);
+        for (wchar_t c : typed) PostMessageW(field, WM_CHAR, c, 1);
+        ui.Settle();
+        EXPECT_EQ(test::Utf8(ui.TextW(h, IDC_OUTDIR)), test::Utf8(typed));
+        ui.Drop(GetDlgItem(h, IDC_DROPBOX), std::vector<std::wstring>{source});
+        ui.WaitIdle(h);
+        ui.Close(h);
+    });
+    ASSERT_EQ(test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(test::MessageBoxes()[0].text, "正常に終了しました");
+    EXPECT_TRUE(test::Exists(typed + L"\\報告.zip"));
+    EXPECT_FALSE(test::Exists(w.dir / L"出力e")) << "a look-alike folder was made";
+    EXPECT_EQ(w.app.SavedText("OutDir"), "");
+    EXPECT_EQ(w.app.SavedText("OutDirUnicode"), w.dir / "出力%C3%A9");
+}
+
 TEST(MainDlgTest, OutputFolderLosesOneTrailingBackslash)
 {
     const struct {
