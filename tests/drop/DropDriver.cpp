@@ -18,6 +18,7 @@
 #include "framework/Handles.h"
 #include "pack/DesktopFolder.h"
 #include "res/resource.h"
+#include "tests/support/DesktopAt.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UiDriver.h"
 #include "ui/StartDialogs.h"
@@ -79,37 +80,6 @@ protected:
     }
 };
 
-// The user's desktop moved to folder (the shell's known folder) while it lives.
-class DesktopAt {
-public:
-    explicit DesktopAt(const std::wstring& folder)
-    {
-        if (folder.empty()) return;
-        RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", 0,
-                      KEY_READ | KEY_WRITE, &m_key);
-        DWORD size = sizeof m_old;
-        m_had = RegQueryValueExW(m_key, L"Desktop", nullptr, &m_type, reinterpret_cast<BYTE*>(m_old), &size) == ERROR_SUCCESS;
-        RegSetValueExW(m_key, L"Desktop", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                       static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
-    }
-    ~DesktopAt()
-    {
-        if (!m_key) return;
-        if (m_had)
-            RegSetValueExW(m_key, L"Desktop", 0, m_type, reinterpret_cast<const BYTE*>(m_old),
-                           static_cast<DWORD>((wcslen(m_old) + 1) * sizeof(wchar_t)));
-        else
-            RegDeleteValueW(m_key, L"Desktop");
-        RegCloseKey(m_key);
-    }
-
-private:
-    HKEY m_key = nullptr;
-    bool m_had = false;
-    DWORD m_type = REG_EXPAND_SZ;
-    wchar_t m_old[MAX_PATH] = {};
-};
-
 TEST(DropDriver, DropsAndReports)
 {
     DropApp app;
@@ -127,7 +97,7 @@ TEST(DropDriver, DropsAndReports)
     ASSERT_FALSE(app.drops.empty());
     const std::string timeout = Env("DROP_TIMEOUT_MS");
     if (!timeout.empty()) app.timeoutMs = std::stoul(timeout);
-    const DesktopAt desktop(app.desktop);
+    const test::DesktopAt desktop(app.desktop);
     app.InitInstance();
 
     std::string report;

@@ -2,6 +2,7 @@
 #include "pack/DesktopFolder.h"
 #include "pack/OutputChecks.h"
 #include "pack/OutputMode.h"
+#include "tests/support/DesktopAt.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,35 +21,6 @@ public:
 
 private:
     DesktopFolderLookup m_previous;
-};
-
-// Moves the user's desktop folder (as the shell's known folder) while it lives.
-class DesktopMoved {
-public:
-    explicit DesktopMoved(const std::wstring& folder)
-    {
-        RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", 0,
-                      KEY_READ | KEY_WRITE, &m_key);
-        DWORD size = sizeof m_old;
-        m_had = RegQueryValueExW(m_key, L"Desktop", nullptr, &m_type, reinterpret_cast<BYTE*>(m_old), &size) == ERROR_SUCCESS;
-        RegSetValueExW(m_key, L"Desktop", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                       static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
-    }
-    ~DesktopMoved()
-    {
-        if (m_had)
-            RegSetValueExW(m_key, L"Desktop", 0, m_type, reinterpret_cast<const BYTE*>(m_old),
-                           static_cast<DWORD>((wcslen(m_old) + 1) * sizeof(wchar_t)));
-        else
-            RegDeleteValueW(m_key, L"Desktop");
-        RegCloseKey(m_key);
-    }
-
-private:
-    HKEY m_key = nullptr;
-    bool m_had = false;
-    DWORD m_type = REG_EXPAND_SZ;
-    wchar_t m_old[MAX_PATH] = {};
 };
 
 bool IsFolder(const std::wstring& path)
@@ -83,7 +55,7 @@ TEST(DesktopFolderTest, TheShellGivesTheFolderExactlyAndTheLookupCanFail)
     test::MakeDir(dir / L"José");
     test::MakeDir(moved);
     {
-        DesktopMoved at(moved);
+        test::DesktopAt at(moved);
         EXPECT_EQ(test::Utf8(GetDesktopFolder()), test::Utf8(moved));
     }
     EXPECT_EQ(GetDesktopFolder(), desktop);

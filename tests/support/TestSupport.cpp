@@ -39,14 +39,18 @@ TempDir::TempDir(const char* parent)
 
 TempDir::~TempDir() { RemoveTree(WidePath()); }
 
-std::wstring TempDir::WidePath() const
+namespace {
+std::wstring WideOf(const char* ansi)
 {
-    const int n = MultiByteToWideChar(CP_ACP, 0, m_path, -1, nullptr, 0);
+    const int n = MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);
     std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, m_path, -1, &w[0], n);
+    MultiByteToWideChar(CP_ACP, 0, ansi, -1, &w[0], n);
     w.resize(static_cast<size_t>(n > 0 ? n - 1 : 0));
     return w;
 }
+} // namespace
+
+std::wstring TempDir::WidePath() const { return WideOf(m_path); }
 
 void WriteBytes(const std::wstring& path, const std::string& bytes)
 {
@@ -119,14 +123,7 @@ bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_
 
 void MakeDir(const char* path) { CreateDirectoryA(path, nullptr); }
 
-void RemoveTree(const char* path)
-{
-    const int n = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, -1, &w[0], n);
-    w.resize(static_cast<size_t>(n > 0 ? n - 1 : 0));
-    RemoveTree(w);
-}
+void RemoveTree(const char* path) { RemoveTree(WideOf(path)); }
 
 std::vector<MessageBoxCall>& MessageBoxes()
 {
