@@ -171,22 +171,21 @@ Status ZipWriter::StartEntry(EntryRecord& r, std::string& keys)
         ZIP_TRY(m_cipher->Begin(r, keys, header));
         ZIP_TRY(m_out.Write(header));
         m_current.compressed = header.size();
-        if (m_options.check) ZIP_TRY(KeepCheckKey(r));
+        if (m_options.check) KeepCheckKey(r);
     }
     return Status();
 }
 
-Status ZipWriter::KeepCheckKey(const EntryRecord& r)
+void ZipWriter::KeepCheckKey(const EntryRecord& r)
 {
     std::string key = m_cipher->CheckKey();
-    if (key.empty()) return Status();
+    if (key.empty()) return;
     const size_t index = size_t(&r - &(*m_records)[0]);
     const std::wstring& name = (*m_entries)[index - (m_records->size() - m_entries->size())].name;
     // An entry written again (stored after all) is checked with its new keys.
     if (m_authenticated.empty() || m_authenticated.back().record != &r) m_authenticated.push_back({&r, &name, ""});
     m_authenticated.back().key.swap(key);
     if (!key.empty()) SecureZeroMemory(&key[0], key.size());
-    return Status();
 }
 
 Status ZipWriter::WriteData(std::string& data)

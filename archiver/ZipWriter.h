@@ -63,7 +63,7 @@ private:
     Status WritePiece(EntryRecord& r, size_t index, Chunk& c);
     std::unique_ptr<Chunk> NewChunk(size_t size);
     Status StartEntry(EntryRecord& r, std::string& keys);
-    Status KeepCheckKey(const EntryRecord& r);
+    void KeepCheckKey(const EntryRecord& r);  // of an entry just begun, for the check
     Status WriteData(std::string& data);
     Status FinishEntry(EntryRecord& r);
     Status RewriteStored(EntryRecord& r, const SourceEntry& source);

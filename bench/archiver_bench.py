@@ -19,12 +19,17 @@ and 20 small files added one call at a time. Last, the main corpus with a
 password in both forms, ours and 7z's, taking turns: the traditional
 encryption and AES-256 (-A). Every archive is checked with 7z t. And an
 archive of 50,000 small entries that one file is added to: ours (which
-first checks every old entry's local header) beside 7z a.
+first checks every old entry's local header) beside 7z a. Last, what the
+check of what was written costs: each corpus packed with the check (the
+default) and without it (-N), in turns whose order alternates; the call's
+own time and the process's CPU time, medians (goal: at most 5 % on the
+main corpus and on the small files), and the same for AES-256.
 
     --only password   runs the password comparison alone
     --only many       runs the many-entries append alone
     --only appends    runs the 20 small appends to the 150 MB archive alone
     --only corpora    runs the three corpora and their targets, nothing after
+    --only check      runs the cost of the check alone (--turns turns)
 """
 
 import argparse
@@ -248,6 +253,13 @@ class Wine:
         peak = max(int(l.split("=")[1]) for l in text.splitlines() if l.startswith("peak_"))
         return wall, ms, peak, text
 
+    def zipcall_cpu(self, commands, workdir):
+        """Runs Zip calls in one process; returns (seconds of the calls by their
+        own clock, processor seconds the process spent in them)."""
+        _, ms, _, text = self.zipcall(commands, workdir)
+        cpu = [float(x) for x in re.findall(r"cpu_ms=([\d.]+)", text)]
+        return sum(ms) / 1000, sum(cpu) / 1000
+
     def floor(self, folder):
         """Seconds the floor program took to list and read the tree (its own clock)."""
         p = subprocess.run([self.run, self.prefix, os.path.join(self.bin, "read_floor.exe"),
@@ -295,8 +307,9 @@ def main():
     ap.add_argument("--work", default="/tmp/tarnel-bench")
     ap.add_argument("--build", default=os.path.join(TOP, "build"))
     ap.add_argument("--repeat", type=int, default=3, help="runs per tool; the median counts (the machine may be shared)")
-    ap.add_argument("--turns", type=int, default=5, help="turns of ours and the floor on the small files")
-    ap.add_argument("--only", choices=["password", "many", "appends", "corpora"], help="run one part alone")
+    ap.add_argument("--turns", type=int, default=5,
+                    help="turns of ours and the floor on the small files, and of ours with and without the check")
+    ap.add_argument("--only", choices=["password", "many", "appends", "corpora", "check"], help="run one part alone")
     args = ap.parse_args()
 
     wine = Wine(args.build)
@@ -329,6 +342,12 @@ def main():
     corpus = make_corpus(args.work)
     small = make_small_corpus(os.path.join(args.work, "small-corpus"))
     still = make_still_corpus(os.path.join(args.work, "still-corpus"))
+    if args.only == "check":
+        out = os.path.join(args.work, "out-check")
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        check_cost(wine, [corpus, small, still], out, args.turns)
+        return
     for c in [corpus, small, still]:
         files, size = tree_size(c)
         print("corpus: %6d files, %7.1f MB  %s" % (files, size / MB, c))
@@ -426,6 +445,50 @@ def main():
     appends_case(wine, args.work, corpus, out, startup, args.repeat)
     password_forms(wine, corpus, out, startup, args.repeat)
     many_entries(wine, out, args.repeat)
+    check_cost(wine, [corpus, small, still], out, args.turns)
+
+
+def check_cost(wine, corpora, out, turns, aes=True):
+    """Each corpus packed with the check and without it (-N), turns in
+    alternating order so that a busy machine weighs on both alike; the call's
+    own clock and the processor time the process spent in them (which the
+    other developers' load moves less), medians. The AES-256 form is checked on the main corpus,
+    in at most three turns (each takes several times as long)."""
+    print()
+    for c in corpora:  # the file cache warm for both
+        subprocess.run(["tar", "cf", "/dev/null", c], stderr=subprocess.DEVNULL)
+    password = b"Tarnel-bench-pw"
+    cases = [("main corpus", corpora[0], b""), ("20,000 small files", corpora[1], b""),
+             ("300 MB that will not shrink", corpora[2], b"")]
+    if aes:
+        cases.append(("main corpus, AES-256", corpora[0], b"AP " + password))
+    print("the check of what was written: with it (default) and without (-N), %d turns in alternating order" % turns)
+    print("%-30s %9s %9s %7s %7s %8s %8s %7s" % ("corpus", "call s", "-N s", "ratio", "turns'", "CPU s", "-N CPU s",
+                                                 "ratio"))
+    for label, folder, tail in cases:
+        runs = {b"": [], b"N": []}
+        for turn in range(min(turns, 3) if tail else turns):
+            order = [b"", b"N"] if turn % 2 == 0 else [b"N", b""]
+            for flag in order:
+                archive = os.path.join(out, "check%s.zip" % flag.decode())
+                if os.path.exists(archive):
+                    os.unlink(archive)
+                command = zip_command(archive, os.path.dirname(folder), os.path.basename(folder),
+                                      b"-qrS" + flag + tail)
+                runs[flag].append(wine.zipcall_cpu([command], out))
+                if turn == 0:
+                    seven_zip_test(archive, password.decode() if tail else None)
+        call = {f: statistics.median(r[0] for r in runs[f]) for f in runs}
+        cpu = {f: statistics.median(r[1] for r in runs[f]) for f in runs}
+        # Each turn's own ratio too: the two runs of a turn meet the same load.
+        turn_ratio = statistics.median(a[0] / b[0] for a, b in zip(runs[b""], runs[b"N"]))
+        print("%-30s %9.2f %9.2f %7.3f %7.3f %8.2f %8.2f %7.3f" % (label, call[b""], call[b"N"], call[b""] / call[b"N"],
+                                                                 turn_ratio, cpu[b""], cpu[b"N"], cpu[b""] / cpu[b"N"]))
+        for i, what in [(0, "call s"), (1, "CPU s")]:
+            print("  turns, %s: with %s; without %s" % (what, " ".join("%.2f" % r[i] for r in runs[b""]),
+                                                        " ".join("%.2f" % r[i] for r in runs[b"N"])))
+    print("ratio: of the medians; turns': median of each turn's ratio")
+    print("goal: call time with / without <= 1.05 on the main corpus and the small files")
 
 
 def appends_case(wine, work, corpus, out, startup, repeat):

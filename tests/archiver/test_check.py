@@ -10,7 +10,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ziptest import ArchiverCase, command, read_all, run_zip, snapshot
+from ziptest import ArchiverCase, command, run_zip, snapshot
 
 MB = 1024 * 1024
 TEXT = b"".join(b"line %d of the sample text\r\n" % i for i in range(20000))  # one piece

@@ -7,10 +7,11 @@
 //           [--readonly-bytes N PATH]] (--file LINES | --version | COMMAND...)
 //
 // --file runs each line of the file (raw bytes) as one call. Prints, per call,
-// "rc=<result> ms=<time>" and "out=<output text>"; --stats adds the peak
-// working set. --wide reads the lines as UTF-8 and calls ZipW (with --progress
-// ZipWithProgressW) with them in UTF-16, --outsize then counting wchar_t, and
-// prints output and entries in UTF-8. --progress calls ZipWithProgress instead of Zip and prints
+// "rc=<result> ms=<time> load_ms=<library load and unload> cpu_ms=<processor
+// time of the whole process during the call>" and "out=<output text>"; --stats
+// adds the peak working set. --wide reads the lines as UTF-8 and calls ZipW
+// (with --progress ZipWithProgressW) with them in UTF-16, --outsize then
+// counting wchar_t, and prints output and entries in UTF-8. --progress calls ZipWithProgress instead of Zip and prints
 // "progress=<done>/<total> <entry>" per report; it asks to stop once done
 // reaches --stop-bytes, or at the report before the directory with
 // --stop-directory, and then prints "stop_ms=<time from the stop to the end>".
@@ -24,6 +25,7 @@
 #include <psapi.h>
 #include <shlobj.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -121,6 +123,15 @@ bool ReadLines(const char* path, std::vector<std::string>& lines)
     return true;
 }
 
+// User and kernel time of the whole process so far, in milliseconds.
+double ProcessCpuMs()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    auto ms = [](FILETIME t) { return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0; };
+    return ms(kernel) + ms(user);
+}
+
 size_t PeakMemory()
 {
     PROCESS_MEMORY_COUNTERS pmc{};
@@ -203,6 +214,7 @@ int main(int argc, char** argv)
         std::memset(out.data(), 0, outSize * unit);
         const std::wstring commandW = wide ? FromUtf8(command) : std::wstring();
         auto* outW = reinterpret_cast<wchar_t*>(out.data());
+        const double cpu0 = ProcessCpuMs();
         QueryPerformanceCounter(&t0);
         rule.stoppedAt.QuadPart = 0;
         int rc;
@@ -213,6 +225,7 @@ int main(int argc, char** argv)
             rc = progress ? withProgress(nullptr, command.c_str(), out.data(), outSize, OnProgress, &rule)
                           : zip(nullptr, command.c_str(), out.data(), outSize);
         QueryPerformanceCounter(&t1);
+        const double cpuMs = ProcessCpuMs() - cpu0;
         if (rule.stoppedAt.QuadPart)
             std::printf("stop_ms=%.1f\n", double(t1.QuadPart - rule.stoppedAt.QuadPart) * 1000.0 / double(f.QuadPart));
         FreeLibrary(h);
@@ -224,7 +237,7 @@ int main(int argc, char** argv)
             }
         const double ms = double(t1.QuadPart - t0.QuadPart) * 1000.0 / double(f.QuadPart);
         const double loadMs = double(l1.QuadPart - l0.QuadPart) * 1000.0 / double(f.QuadPart) - ms;
-        std::printf("rc=%d ms=%.1f load_ms=%.1f\n", rc, ms, loadMs);
+        std::printf("rc=%d ms=%.1f load_ms=%.1f cpu_ms=%.1f\n", rc, ms, loadMs, cpuMs);
         if (wide)
             std::printf("out=%s\n", Utf8(outW, wcsnlen(outW, outSize)).c_str());
         else
