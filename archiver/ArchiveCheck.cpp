@@ -7,14 +7,18 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 using namespace zipfmt;
 
 namespace {
 
-// Reads the file forward through a window, so that the many small entries
-// that lie together cost one read between them.
+// Reads the file forward through a window, so that the many records or
+// small entries that lie together cost one read between them. The window
+// stays below the size the heap hands out as fresh memory from the system
+// (under Wine a page fault per page: reading a large directory into one
+// buffer of its own cost more than the reading).
 class ForwardReader {
 public:
     ForwardReader(OutputFile& file, uint64_t limit) : m_file(file), m_limit(limit), m_window(new char[kWindow]) {}
@@ -33,7 +37,7 @@ public:
         return Status();
     }
 
-    static constexpr size_t kWindow = 1024 * 1024;
+    static constexpr size_t kWindow = 256 * 1024;
 
 private:
     OutputFile& m_file;
@@ -97,6 +101,25 @@ const char* Difference(const CentralFields& f, const EntryRecord& r)
     return nullptr;
 }
 
+// The name in the old record that holds byte k of the old records.
+std::wstring OldRecordName(const std::string& old, size_t k)
+{
+    size_t at = 0, size = 0;
+    while (at + kCentralSize <= old.size()) {
+        const char* r = &old[at];
+        size = kCentralSize + Get16(r + kCentralNameLen) + Get16(r + kCentralExtraLen) + Get16(r + kCentralCommentLen);
+        if (k < at + size || at + size > old.size()) break;
+        at += size;
+    }
+    CentralDirectory one;
+    one.records = old.substr(at, size);
+    ExistingEntry e;
+    e.size = one.records.size();
+    std::wstring name;
+    if (size >= kCentralSize && e.size == size) one.Name(e, name);
+    return name;
+}
+
 } // namespace
 
 Status CheckFailed(const std::wstring& entry, const char* detail)
@@ -109,30 +132,44 @@ Status CheckDirectory(OutputFile& file, const MeantDirectory& meant)
 {
     ZIP_TRY(file.Flush());
     const std::wstring& archive = file.Shown();
-    CentralDirectory back;
-    const Status read = ReadCentralDirectory(file, back);
-    if (!read) return CheckFailed(archive, ("書いた目次を読み返せません。" + read.Message()).c_str());
+    DirectoryLocation where;
+    const Status located = LocateCentralDirectory(file, where);
+    if (!located) return CheckFailed(archive, ("書いた目次を読み返せません。" + located.Message()).c_str());
     const std::vector<EntryRecord>& records = *meant.records;
-    if (back.start != meant.start) return CheckFailed(archive, "読み返した目次の位置が書いたものと違います");
-    if (back.entries.size() != meant.oldCount + records.size())
+    if (where.start != meant.start) return CheckFailed(archive, "読み返した目次の位置が書いたものと違います");
+    if (where.count != meant.oldCount + records.size())
         return CheckFailed(archive, "読み返した目次の項目の数が書いたものと違います");
-    if (back.comment != *meant.comment) return CheckFailed(archive, "読み返した書庫のコメントが書いたものと違います");
+    if (where.comment != *meant.comment) return CheckFailed(archive, "読み返した書庫のコメントが書いたものと違います");
 
+    // Read through a window rather than whole: see ForwardReader.
+    ForwardReader reader(file, where.start + where.size);
     const std::string& old = *meant.oldRecords;
-    for (size_t i = 0; i < meant.oldCount; ++i) {
-        const ExistingEntry& e = back.entries[i];
-        if (e.at + e.size <= old.size() && back.records.compare(e.at, e.size, old, e.at, e.size) == 0) continue;
-        std::wstring name;
-        back.Name(e, name);
-        return CheckFailed(name, "読み返した目次の記録が元の書庫のものと違います");
+    const char* bytes = nullptr;
+    for (size_t at = 0; at < old.size();) {
+        const size_t n = std::min(old.size() - at, ForwardReader::kWindow);
+        const Status read = reader.Read(where.start + at, n, bytes);
+        if (!read) return CheckFailed(archive, ("書いた目次を読み返せません。" + read.Message()).c_str());
+        if (std::memcmp(bytes, old.data() + at, n) != 0) {
+            size_t differs = 0;
+            while (bytes[differs] == old[at + differs]) ++differs;
+            return CheckFailed(OldRecordName(old, at + differs), "読み返した目次の記録が元の書庫のものと違います");
+        }
+        at += n;
     }
+    uint64_t at = where.start + old.size();
     CentralFields f;
     for (size_t i = 0; i < records.size(); ++i) {
-        const ExistingEntry& e = back.entries[size_t(meant.oldCount) + i];
         const char* difference = "読み返した目次の記録が読めません";
-        if (ReadCentralFields(back.records.data() + e.at, e.size, f)) difference = Difference(f, records[i]);
+        size_t size = 0;
+        if (reader.Read(at, kCentralSize, bytes)) {
+            size = kCentralSize + Get16(bytes + kCentralNameLen) + Get16(bytes + kCentralExtraLen) +
+                   Get16(bytes + kCentralCommentLen);
+            if (reader.Read(at, size, bytes) && ReadCentralFields(bytes, size, f)) difference = Difference(f, records[i]);
+        }
         if (difference) return CheckFailed((*meant.entries)[i].name, difference);
+        at += size;
     }
+    if (at != where.start + where.size) return CheckFailed(archive, "読み返した目次の大きさが書いたものと違います");
     return Status();
 }
 

@@ -77,9 +77,9 @@ bool FindExtra(const char* extra, size_t size, uint16_t id, const char*& body, s
     return false;
 }
 
-Status ReadCentralDirectory(ArchiveSource& file, CentralDirectory& directory)
+Status LocateCentralDirectory(ArchiveSource& file, DirectoryLocation& where)
 {
-    directory = CentralDirectory();
+    where = DirectoryLocation();
     const uint64_t size = file.Size();
     if (size < kEndSize) return kNotZip;
     const size_t window = size_t(std::min<uint64_t>(size, kEndSize + kMaxComment));
@@ -97,7 +97,7 @@ Status ReadCentralDirectory(ArchiveSource& file, CentralDirectory& directory)
     if (end == std::string::npos) return kNotZip;
     const uint64_t endPos = size - window + end;
     const char* e = &tail[end];
-    directory.comment = tail.substr(end + kEndSize);
+    where.comment = tail.substr(end + kEndSize);
     uint64_t count = Get16(e + 10);
     uint64_t cdSize = Get32(e + 12);
     uint64_t cdOffset = Get32(e + 16);
@@ -128,10 +128,22 @@ Status ReadCentralDirectory(ArchiveSource& file, CentralDirectory& directory)
     // so an offset near 2^64 cannot wrap round to a match.
     if (cdSize > cdEnd || cdOffset != cdEnd - cdSize || cdSize > (1u << 30) || count > cdSize / kCentralSize)
         return kNotZip;
-    directory.start = cdOffset;
-    directory.records.resize(size_t(cdSize));
-    if (cdSize) ZIP_TRY(file.ReadAt(cdOffset, &directory.records[0], directory.records.size()));
-    return ParseRecords(count, directory);
+    where.start = cdOffset;
+    where.size = cdSize;
+    where.count = count;
+    return Status();
+}
+
+Status ReadCentralDirectory(ArchiveSource& file, CentralDirectory& directory)
+{
+    directory = CentralDirectory();
+    DirectoryLocation where;
+    ZIP_TRY(LocateCentralDirectory(file, where));
+    directory.start = where.start;
+    directory.comment.swap(where.comment);
+    directory.records.resize(size_t(where.size));
+    if (where.size) ZIP_TRY(file.ReadAt(where.start, &directory.records[0], directory.records.size()));
+    return ParseRecords(where.count, directory);
 }
 
 bool ReadCentralFields(const char* r, size_t size, CentralFields& f)

@@ -35,6 +35,14 @@ struct CentralDirectory {
 // central directory directly follows the entries.
 Status ReadCentralDirectory(ArchiveSource& file, CentralDirectory& directory);
 
+// Where the central directory is, as the end records (ZIP64 ones included)
+// say, without reading it: the first step of ReadCentralDirectory.
+struct DirectoryLocation {
+    uint64_t start = 0, size = 0, count = 0;
+    std::string comment;
+};
+Status LocateCentralDirectory(ArchiveSource& file, DirectoryLocation& where);
+
 // What one central record says, its ZIP64, Unicode Path and AES fields applied.
 struct CentralFields {
     uint16_t flags = 0;
