@@ -128,13 +128,19 @@ Status CheckFailed(const std::wstring& entry, const char* detail)
                         reason::Name(entry) + reason::Fixed(std::string("（") + detail + "）"));
 }
 
+Status CheckFailed(const std::wstring& entry, const char* lead, const Status& why)
+{
+    return reason::Fail("書庫の検査で誤りが見つかりました", reason::Name(entry) + reason::Fixed(std::string("（") + lead) +
+                                                              reason::Of(why) + reason::Fixed("）"));
+}
+
 Status CheckDirectory(OutputFile& file, const MeantDirectory& meant)
 {
     ZIP_TRY(file.Flush());
     const std::wstring& archive = file.Shown();
     DirectoryLocation where;
     const Status located = LocateCentralDirectory(file, where);
-    if (!located) return CheckFailed(archive, ("書いた目次を読み返せません。" + located.Message()).c_str());
+    if (!located) return CheckFailed(archive, "書いた目次を読み返せません。", located);
     const std::vector<EntryRecord>& records = *meant.records;
     if (where.start != meant.start) return CheckFailed(archive, "読み返した目次の位置が書いたものと違います");
     if (where.count != meant.oldCount + records.size())
@@ -148,7 +154,7 @@ Status CheckDirectory(OutputFile& file, const MeantDirectory& meant)
     for (size_t at = 0; at < old.size();) {
         const size_t n = std::min(old.size() - at, ForwardReader::kWindow);
         const Status read = reader.Read(where.start + at, n, bytes);
-        if (!read) return CheckFailed(archive, ("書いた目次を読み返せません。" + read.Message()).c_str());
+        if (!read) return CheckFailed(archive, "書いた目次を読み返せません。", read);
         if (std::memcmp(bytes, old.data() + at, n) != 0) {
             size_t differs = 0;
             while (bytes[differs] == old[at + differs]) ++differs;
@@ -181,7 +187,7 @@ Status CheckAuthentication(OutputFile& file, EntryCipher& cipher, std::vector<Au
     for (const AuthenticatedEntry& e : entries) {
         const Status one = Authenticate(reader, cipher, e);
         if (!one) {
-            s = CheckFailed(*e.name, one.Message().c_str());
+            s = CheckFailed(*e.name, "", one);
             break;
         }
     }

@@ -16,6 +16,8 @@
 
 // "書庫の検査で誤りが見つかりました: entry（detail）"
 Status CheckFailed(const std::wstring& entry, const char* detail);
+// The same with the reason why (which may name a file), after lead.
+Status CheckFailed(const std::wstring& entry, const char* lead, const Status& why);
 
 // What a central directory was written to hold: the old records kept as
 // they were (raw, oldCount of them), then one record for each new entry.

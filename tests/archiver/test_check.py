@@ -10,7 +10,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ziptest import ArchiverCase, command, run_zip, snapshot
+from ziptest import ArchiverCase, command, run_zip, snapshot, win_text
 
 MB = 1024 * 1024
 TEXT = b"".join(b"line %d of the sample text\r\n" % i for i in range(20000))  # one piece
@@ -124,6 +124,20 @@ class FaultTest(CheckCase):
                         bad = z.testzip()  # the first entry whose CRC fails, as stored (code page 932)
                     self.assertEqual(bad and bad.encode("cp437").decode("cp932"), entry)
                 self.clear()
+
+
+class WideTest(CheckCase):
+    def test_wide_reason_names_the_entry_exactly(self):
+        name = "資料/café−改定.txt"  # é and U+2212: not in code page 932
+        self.write(os.path.join("src", name), TEXT)
+        line = '-qrS "%s" "%s\\" "%s"' % (win_text(self.archive), win_text(self.base), name.replace("/", "\\"))
+        for faults in ["piece:1", "record:1"]:
+            with self.subTest(faults=faults):
+                r = run_zip(line, faults=faults, threads=1)
+                self.assertEqual(r.rcs, [1], r.text)
+                self.assertIn("検査", r.outputs[0])
+                self.assertIn(name, r.outputs[0])
+                self.assertEqual(os.listdir(self.out), [])
 
 
 class SameBytesTest(CheckCase):
