@@ -49,7 +49,10 @@ INT_PTR CALLBACK CDialog::DlgProc(HWND hwnd, UINT msg, WPARAM, LPARAM lParam)
         if (dlg->m_layout.Capture(hwnd, AfxGetResourceHandle(), dlg->m_nIDTemplate)) {
             fw::KeepDialogDpiLayout(hwnd);
             const UINT dpi = fw::WindowDpi(hwnd);
-            if (dpi != dlg->m_layout.Dpi()) dlg->m_layout.Apply(dpi, nullptr);
+            if (dpi != dlg->m_layout.Dpi())
+                dlg->m_layout.Apply(dpi, nullptr);
+            else
+                dlg->m_layout.FitFrame();
         }
         const BOOL r = dlg->OnInitDialog();
         done = true;

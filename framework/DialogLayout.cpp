@@ -158,6 +158,32 @@ BOOL CDialogLayout::Capture(HWND dialog, HINSTANCE module, UINT id)
     return TRUE;
 }
 
+void CDialogLayout::Frame(SIZE base)
+{
+    if (IsIconic(m_dialog)) return;
+    // The frame as it is now, round the client area the template asks for;
+    // twice, as a menu bar may wrap at the new width.
+    const SIZE client{MulDiv(m_template.cx, base.cx, 4), MulDiv(m_template.cy, base.cy, 8)};
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT w, c;
+        GetWindowRect(m_dialog, &w);
+        GetClientRect(m_dialog, &c);
+        if (c.right == client.cx && c.bottom == client.cy) break;
+        SetWindowPos(m_dialog, nullptr, 0, 0, w.right - w.left - c.right + client.cx, w.bottom - w.top - c.bottom + client.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
+}
+
+void CDialogLayout::FitFrame()
+{
+    if (!m_dpi || !IsWindow(m_dialog)) return;
+    HFONT font = m_current >= 0 ? HFONT(m_fonts[m_current]) : reinterpret_cast<HFONT>(SendMessageA(m_dialog, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(m_dialog);
+    const SIZE base = fw::DialogBaseUnits(dc, font);
+    ReleaseDC(m_dialog, dc);
+    Frame(base);
+}
+
 void CDialogLayout::Apply(UINT dpi, const RECT* suggested)
 {
     if (!m_dpi || !dpi || !IsWindow(m_dialog)) return;
@@ -176,19 +202,7 @@ void CDialogLayout::Apply(UINT dpi, const RECT* suggested)
     if (suggested)
         SetWindowPos(m_dialog, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, flags);
-    if (!IsIconic(m_dialog)) {
-        // The frame as it is at the new DPI, round the client area the
-        // template asks for; twice, as a menu bar may wrap at the new width.
-        const SIZE client{across(m_template.cx), down(m_template.cy)};
-        for (int pass = 0; pass < 2; ++pass) {
-            RECT w, c;
-            GetWindowRect(m_dialog, &w);
-            GetClientRect(m_dialog, &c);
-            if (c.right == client.cx && c.bottom == client.cy) break;
-            SetWindowPos(m_dialog, nullptr, 0, 0, w.right - w.left - c.right + client.cx,
-                         w.bottom - w.top - c.bottom + client.cy, flags | SWP_NOMOVE);
-        }
-    }
+    Frame(base);
 
     for (size_t i = 0; i < m_controls.size(); ++i) {
         HWND control = m_controls[i];

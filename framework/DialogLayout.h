@@ -52,8 +52,14 @@ public:
     // Lays the dialog out for dpi; its window keeps its place, or takes the
     // top-left corner of suggested (the rectangle of WM_DPICHANGED).
     void Apply(UINT dpi, const RECT* suggested);
+    // The window sized round the client area the template asks for, as laid
+    // out now: the dialog manager allows one line for a menu bar, and a bar
+    // that wraps would take the last line of controls out of sight.
+    void FitFrame();
 
 private:
+    void Frame(SIZE base);
+
     HWND m_dialog = nullptr;
     HINSTANCE m_module = nullptr;
     fw::DialogTemplate m_template;

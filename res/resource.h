@@ -22,6 +22,7 @@
 // framework's help command.
 #define IDM_ABOUT           132
 #define IDM_CLEAR_HISTORY   134
+#define IDM_SENDTO          141
 #define IDM_ABOUTBOX        0x0010
 #define ID_HELP             57670
 

@@ -3,6 +3,7 @@
 #include "framework/CDataExchange.h"
 #include "framework/CPaintDC.h"
 #include "framework/CWinApp.h"
+#include "framework/MessageBox.h"
 #include "framework/WindowPlacement.h"
 #include "lib/BrowseForW.h"
 #include "lib/PathFuncW.h"
@@ -10,16 +11,32 @@
 #include "pack/MainSettings.h"
 #include "pack/OutputChecks.h"
 #include "pack/OutputMode.h"
+#include "pack/SendTo.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
 #include "ui/AddHistoryDlg.h"
 #include "ui/FileNameField.h"
 #include "ui/HistoryList.h"
+#include "ui/RefusalBox.h"
 #include "ui/ZipOptionControls.h"
 
 namespace {
 
 const int kModeRadios[] = {IDC_OUT_FOLDER, IDC_OUT_BESIDE, IDC_OUT_DESKTOP};
+
+// This program's full path, whatever characters it holds.
+std::wstring ProgramPath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
 
 } // namespace
 
@@ -47,6 +64,8 @@ const MsgMap* CMainDlg::GetMessageMap() const
         {WM_COMMAND, IDC_HISTORY, LBN_DBLCLK, fw::Handler<&CMainDlg::OnHistoryTake>},
         {CBatchDriver::kFinishedMessage, 0, 0, fw::Handler<&CMainDlg::OnPackFinished>},
         {CPackingState::kIconMessage, 0, 0, fw::Handler<&CMainDlg::OnTrayIcon>},
+        {WM_COMMAND, IDM_SENDTO, 0, fw::Handler<&CMainDlg::OnSendTo>},
+        {WM_INITMENUPOPUP, 0, 0, fw::Handler<&CMainDlg::OnInitMenuPopup>},
         {},
     };
     static const MsgMap map{CDialog::GetMessageMap(), entries};
@@ -320,3 +339,50 @@ bool CMainDlg::PersonWaitsOn(UINT msg) const
 }
 
 void CMainDlg::OnTrayIcon(WPARAM, LPARAM mouse) { m_batch.OnIconMessage(mouse); }
+
+void CMainDlg::OnInitMenuPopup(WPARAM menu, LPARAM)
+{
+    const HMENU popup = reinterpret_cast<HMENU>(menu);
+    if (GetMenuState(popup, IDM_SENDTO, MF_BYCOMMAND) != static_cast<UINT>(-1)) ShowSendToState(popup);
+    Default();
+}
+
+void CMainDlg::ShowSendToState(HMENU menu)
+{
+    // Looked up as the menu opens: the person may have changed the folder
+    // in Explorer meanwhile. A folder that cannot be read shows no mark.
+    SendToEntry entry;
+    FindSendTo(ProgramPath(), entry);
+    CheckMenuItem(menu, IDM_SENDTO, MF_BYCOMMAND | (entry.state == SendToEntry::Ours ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void CMainDlg::OnSendTo()
+{
+    const std::wstring program = ProgramPath();
+    SendToEntry entry;
+    if (const Refusal r = FindSendTo(program, entry)) {
+        ShowRefusal(m_hWnd, r);
+        return;
+    }
+    if (entry.state == SendToEntry::Ours) {
+        if (const Refusal r = RemoveSendTo(program)) {
+            ShowRefusal(m_hWnd, r);
+        } else if (!entry.others.empty()) {
+            std::wstring names;
+            for (const std::wstring& name : entry.others) names += L"\n" + name;
+            FwMessageBox(m_hWnd, (L"「送る」から Tarnel.lnk を外しました。次のショートカットもこのプログラムを指していますが、"
+                                  L"名前が違うので残しています：" + names).c_str(),
+                         nullptr, MB_ICONINFORMATION | MB_OK);
+        }
+    } else {
+        const bool elsewhere = entry.state == SendToEntry::Elsewhere;
+        if (elsewhere &&
+            FwMessageBox(m_hWnd, (L"「送る」にはすでに Tarnel.lnk があり、次を指しています：\n" +
+                                  (entry.target.empty() ? std::wstring(L"（読み取れないショートカットです）") : entry.target) +
+                                  L"\n\nこのプログラムを指すものに置き換えますか？").c_str(),
+                         nullptr, MB_ICONQUESTION | MB_YESNO) != IDYES)
+            return;
+        if (const Refusal r = AddSendTo(program, elsewhere)) ShowRefusal(m_hWnd, r);
+    }
+    ShowSendToState(GetMenu(m_hWnd));
+}

@@ -65,6 +65,10 @@ protected:
     void OnHistoryTake();
     void OnPackFinished(WPARAM, LPARAM);
     void OnTrayIcon(WPARAM, LPARAM mouse);
+    // "「送る」に追加": adds the Send To shortcut, or removes ours.
+    void OnSendTo();
+    // A menu about to open shows whether the Send To shortcut is there.
+    void OnInitMenuPopup(WPARAM menu, LPARAM);
     // The drop box's paths: checked, then packed on the batch's worker.
     void OnItemsDropped(std::vector<std::wstring> items);
     void FocusField(Field field);
@@ -77,6 +81,7 @@ protected:
 private:
     void ReadSettings();
     void RestorePosition();
+    void ShowSendToState(HMENU menu);
 
     bool m_batchAutoFinish = false;  // read when the batch started
     // Last: its worker ends before any member it reports to goes.

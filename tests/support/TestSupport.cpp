@@ -179,6 +179,13 @@ std::vector<WinHelpCall>& WinHelps()
 
 void SetWinHelpAnswer(BOOL answer) { g_winHelpAnswer = answer; }
 
+std::string MenuText(HMENU menu, UINT id)
+{
+    char text[256] = {};
+    GetMenuStringA(menu, id, text, sizeof text, MF_BYCOMMAND);
+    return text;
+}
+
 std::string Utf8(const std::wstring& w)
 {
     const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);

@@ -119,6 +119,9 @@ std::vector<WinHelpCall>& WinHelps();
 // Result of the next help calls (TRUE unless set).
 void SetWinHelpAnswer(BOOL answer);
 
+// The text of menu item id (searched in submenus too), in the code page.
+std::string MenuText(HMENU menu, UINT id);
+
 // A CP932 literal printed readably in failure messages (as UTF-8).
 std::string Utf8(const std::string& cp932);
 std::string Utf8(const std::wstring& wide);

@@ -11,6 +11,7 @@
 #include "tests/ui/TestApp.h"
 #include "ui/MainDlg.h"
 #include "ui/StartDialogs.h"
+#include "pack/SendTo.h"
 
 #include <gtest/gtest.h>
 
@@ -589,6 +590,144 @@ TEST(MainDlgTest, BrowseSetsTheFolderAndItsModeOnlyWhenConfirmed)
     });
     EXPECT_EQ(w.app.Saved("OutputMode"), 1);
     EXPECT_EQ(w.app.SavedText("OutDir"), chosen);
+}
+
+
+// The Send To shortcut of the main window, in a folder of the test's own.
+std::wstring g_sendTo;
+std::wstring TestSendTo(bool create, HRESULT& error)
+{
+    error = S_OK;
+    if (create) CreateDirectoryW(g_sendTo.c_str(), nullptr);
+    return g_sendTo;
+}
+
+std::wstring ThisProgram()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return path;
+}
+
+// The popup of the menu bar that holds id.
+HMENU PopupWith(HWND h, UINT id)
+{
+    HMENU bar = GetMenu(h);
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+        HMENU popup = GetSubMenu(bar, i);
+        if (popup && GetMenuState(popup, id, MF_BYCOMMAND) != static_cast<UINT>(-1)) return popup;
+    }
+    return nullptr;
+}
+
+// Whether the Send To item shows a check once its menu opens.
+bool SendToChecked(HWND h)
+{
+    HMENU popup = PopupWith(h, IDM_SENDTO);
+    EXPECT_NE(popup, nullptr);
+    SendMessageW(h, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    return (GetMenuState(popup, IDM_SENDTO, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+std::wstring LinkTarget(const std::wstring& link)
+{
+    std::wstring target;
+    HRESULT error;
+    ReadShortcutTarget(link, target, error);
+    return target;
+}
+
+TEST(MainDlgTest, TheSendToItemAddsOurShortcutShowsItAndTakesItAway)
+{
+    MainWindow w;
+    g_sendTo = w.dir / L"SendTo";
+    const SendToFolderLookup previous = SetSendToFolderLookup(&TestSendTo);
+    const std::wstring link = g_sendTo + L"\\Tarnel.lnk";
+    w.Run([&](test::Ui& ui, HWND h) {
+        HMENU popup = PopupWith(h, IDM_SENDTO);
+        ASSERT_NE(popup, nullptr) << "the item sits in a drop-down menu, where a check shows";
+        EXPECT_EQ(test::MenuText(popup, IDM_SENDTO), "「送る」に追加(&S)");
+        EXPECT_FALSE(SendToChecked(h));
+        ui.Command(h, IDM_SENDTO);
+        EXPECT_EQ(LinkTarget(link), ThisProgram());
+        EXPECT_TRUE(SendToChecked(h));
+        // Deleted in Explorer meanwhile: the menu shows it when it opens.
+        DeleteFileW(link.c_str());
+        EXPECT_FALSE(SendToChecked(h));
+        ui.Command(h, IDM_SENDTO);
+        EXPECT_TRUE(SendToChecked(h));
+        ui.Command(h, IDM_SENDTO);
+        EXPECT_FALSE(test::Exists(link));
+        EXPECT_FALSE(SendToChecked(h));
+        EXPECT_TRUE(test::MessageBoxes().empty());
+        ui.Close(h);
+    });
+    SetSendToFolderLookup(previous);
+}
+
+// A Tarnel.lnk pointing elsewhere is replaced only when the person says
+// yes; a shortcut of another name to this program stays, and is named.
+TEST(MainDlgTest, TheSendToItemAsksBeforeReplacingAndNamesWhatItLeaves)
+{
+    struct Row {
+        const char* name;
+        bool elsewhere;     // a Tarnel.lnk to another program is there first
+        bool otherName;     // and a shortcut of another name to this program
+        int answer;
+        const wchar_t* box; // the start of the one box shown, after a second click when ours
+        bool oursAfter;
+    };
+    const Row rows[] = {
+        {"elsewhere, no", true, false, IDNO, L"「送る」にはすでに Tarnel.lnk があり、次を指しています：", false},
+        {"elsewhere, yes", true, false, IDYES, L"「送る」にはすでに Tarnel.lnk があり、次を指しています：", true},
+        {"another name", false, true, IDOK, L"「送る」から Tarnel.lnk を外しました。", false},
+    };
+    for (const Row& row : rows) {
+        MainWindow w;
+        g_sendTo = w.dir / L"SendTo";
+        test::MakeDir(g_sendTo);
+        const SendToFolderLookup previous = SetSendToFolderLookup(&TestSendTo);
+        const std::wstring link = g_sendTo + L"\\Tarnel.lnk", other = w.dir / L"別の Tarnel.exe";
+        const std::wstring otherName = L"圧縮 😀.lnk";
+        test::WriteBytes(other, "MZ");
+        if (row.elsewhere) {
+            ASSERT_FALSE(AddSendTo(other, false)) << row.name;
+        }
+        if (row.otherName) {
+            ASSERT_FALSE(AddSendTo(ThisProgram(), false)) << row.name;
+            ASSERT_TRUE(MoveFileW(link.c_str(), (g_sendTo + L"\\" + otherName).c_str())) << row.name;
+        }
+        const std::string before = test::ReadBytes(link);
+        test::MessageBoxes().clear();
+        test::SetMessageBoxAnswer(row.answer);
+        w.Run([&](test::Ui& ui, HWND h) {
+            EXPECT_FALSE(SendToChecked(h)) << row.name;
+            ui.Command(h, IDM_SENDTO);
+            if (row.otherName) {
+                EXPECT_TRUE(SendToChecked(h)) << row.name;
+                EXPECT_TRUE(test::MessageBoxes().empty()) << row.name;
+                ui.Command(h, IDM_SENDTO);
+            }
+            EXPECT_EQ(SendToChecked(h), row.oursAfter) << row.name;
+            ui.Close(h);
+        });
+        ASSERT_EQ(test::MessageBoxes().size(), 1u) << row.name;
+        EXPECT_EQ(test::MessageBoxes()[0].wtext.rfind(row.box, 0), 0u) << row.name << ": " << test::Utf8(test::MessageBoxes()[0].wtext);
+        if (row.elsewhere) {
+            EXPECT_NE(test::MessageBoxes()[0].wtext.find(other), std::wstring::npos) << row.name;
+            EXPECT_EQ(test::MessageBoxes()[0].type, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO)) << row.name;
+            if (row.oursAfter) {
+                EXPECT_EQ(LinkTarget(link), ThisProgram()) << row.name;
+            } else {
+                EXPECT_EQ(test::ReadBytes(link), before) << row.name << ": untouched";
+            }
+        } else {
+            EXPECT_NE(test::MessageBoxes()[0].wtext.find(otherName), std::wstring::npos) << row.name;
+            EXPECT_FALSE(test::Exists(link)) << row.name;
+            EXPECT_EQ(LinkTarget(g_sendTo + L"\\" + otherName), ThisProgram()) << row.name << ": left as it was";
+        }
+        SetSendToFolderLookup(previous);
+    }
 }
 
 } // namespace
