@@ -45,6 +45,8 @@
 
 #define IDC_ENCRYPTION      1050
 #define IDC_UTF8_NAMES      1051
+#define IDC_GENERATE        1060
+#define IDC_PASS_NOTE       1062
 
 // Add-password dialog
 #define IDC_HISTORY_PASS    1016
@@ -60,6 +62,8 @@
 #define IDC_CMD_MSG         1033
 #define IDC_CMD_ENCRYPTION  1052
 #define IDC_CMD_UTF8_NAMES  1053
+#define IDC_CMD_GENERATE    1061
+#define IDC_CMD_PASS_NOTE   1063
 
 // Progress window
 #define IDC_PROGRESS_ITEM     1040

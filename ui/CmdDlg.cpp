@@ -32,6 +32,10 @@ const MsgMap* CCmdDlg::GetMessageMap() const
         {WM_COMMAND, IDC_CMD_BROWSE, BN_CLICKED, fw::Handler<&CCmdDlg::OnBrowse>},
         {WM_COMMAND, IDC_CMD_SINGLES, BN_CLICKED, fw::Handler<&CCmdDlg::OnSingles>},
         {WM_COMMAND, IDC_CMD_FILENAME, EN_KILLFOCUS, fw::Handler<&CCmdDlg::OnKillFocusFileName>},
+        {WM_COMMAND, IDC_CMD_GENERATE, BN_CLICKED, fw::Handler<&CCmdDlg::OnGenerate>},
+        {WM_COMMAND, IDC_CMD_PASS, CBN_EDITCHANGE, fw::Handler<&CCmdDlg::OnPasswordEdited>},
+        {WM_COMMAND, IDC_CMD_PASS, CBN_SELCHANGE, fw::Handler<&CCmdDlg::OnPasswordPicked>},
+        {WM_COMMAND, IDC_CMD_ENCRYPTION, CBN_SELCHANGE, fw::Handler<&CCmdDlg::OnPasswordEdited>},
         {CBatchDriver::kFinishedMessage, 0, 0, fw::Handler<&CCmdDlg::OnPackFinished>},
         {CPackingState::kIconMessage, 0, 0, fw::Handler<&CCmdDlg::OnTrayIcon>},
         {},
@@ -67,6 +71,7 @@ BOOL CCmdDlg::OnInitDialog()
     FillEncryptionChoice(GetDlgItem(IDC_CMD_ENCRYPTION));
     m_nEncryption = EncryptionIndex(s.zip);
     m_bUtf8Names = s.zip.utf8Names;
+    m_passField.Attach(m_hWnd, IDC_CMD_PASS, IDC_CMD_ENCRYPTION, IDC_CMD_PASS_NOTE);
 
     bool noDesktop = false;
     const std::wstring outDir = m_nOutputMode == OutputToFolder ? s.outDir : std::wstring();
@@ -145,6 +150,20 @@ void CCmdDlg::OnStart()
     request.password = m_comboPass.GetWindowTextW();
     request.options = OptionsFromControls(m_nEncryption, m_bUtf8Names);
     m_batch.Start(request, m_bTray != FALSE, m_bMsg != FALSE);
+}
+
+void CCmdDlg::OnGenerate() { m_passField.Generate(); }
+
+void CCmdDlg::OnPasswordEdited() { m_passField.Update(); }
+
+void CCmdDlg::OnPasswordPicked()
+{
+    // The pick reaches the combo box's edit only after this notification.
+    const int picked = m_comboPass.GetCurSel();
+    if (picked == CB_ERR)
+        m_passField.Update();
+    else
+        m_passField.Update(m_comboPass.GetLBTextW(picked));
 }
 
 void CCmdDlg::OnPackFinished(WPARAM, LPARAM) { m_batch.OnFinished(); }

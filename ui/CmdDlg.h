@@ -9,6 +9,7 @@
 #include "framework/CDialog.h"
 #include "ui/DragEdit.h"
 #include "ui/BatchDriver.h"
+#include "ui/PasswordField.h"
 
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ protected:
     void OnBrowse();
     void OnSingles();
     void OnKillFocusFileName();
+    void OnGenerate();
+    void OnPasswordEdited();
+    void OnPasswordPicked();
     void OnPackFinished(WPARAM, LPARAM);
     void OnTrayIcon(WPARAM, LPARAM mouse);
     void FocusField(Field field);
@@ -63,6 +67,7 @@ protected:
 private:
     std::vector<std::wstring> m_items;
     bool m_bCheckingName = false;  // OnStart is checking the file name
+    CPasswordField m_passField;
     // Last: its worker ends before any member it reports to goes.
     CBatchDriver m_batch;
 };

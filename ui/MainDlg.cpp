@@ -62,6 +62,9 @@ const MsgMap* CMainDlg::GetMessageMap() const
         {WM_COMMAND, IDC_HISTORY_DELETE, BN_CLICKED, fw::Handler<&CMainDlg::OnHistoryDelete>},
         {WM_COMMAND, IDM_CLEAR_HISTORY, 0, fw::Handler<&CMainDlg::OnHistoryClear>},
         {WM_COMMAND, IDC_HISTORY, LBN_DBLCLK, fw::Handler<&CMainDlg::OnHistoryTake>},
+        {WM_COMMAND, IDC_GENERATE, BN_CLICKED, fw::Handler<&CMainDlg::OnGenerate>},
+        {WM_COMMAND, IDC_PASS, EN_CHANGE, fw::Handler<&CMainDlg::OnPasswordChanged>},
+        {WM_COMMAND, IDC_ENCRYPTION, CBN_SELCHANGE, fw::Handler<&CMainDlg::OnPasswordChanged>},
         {CBatchDriver::kFinishedMessage, 0, 0, fw::Handler<&CMainDlg::OnPackFinished>},
         {CPackingState::kIconMessage, 0, 0, fw::Handler<&CMainDlg::OnTrayIcon>},
         {WM_COMMAND, IDM_SENDTO, 0, fw::Handler<&CMainDlg::OnSendTo>},
@@ -109,11 +112,13 @@ BOOL CMainDlg::OnInitDialog()
     m_editOutDir.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
     FillEncryptionChoice(GetDlgItem(IDC_ENCRYPTION));
+    m_passField.Attach(m_hWnd, IDC_PASS, IDC_ENCRYPTION, IDC_PASS_NOTE);
     ReadSettings();
     if (m_bSingles) ::EnableWindow(GetDlgItem(IDC_FILENAME), FALSE);
     RestorePosition();
     FillHistoryList();
     UpdateData(FALSE);
+    m_passField.Update();
 
     ::SetFocus(GetDlgItem(IDC_PASS));
     return FALSE;
@@ -296,6 +301,10 @@ void CMainDlg::OnHistoryTake()
     m_strPass = m_listHistory.GetTextW(selected);
     UpdateData(FALSE);
 }
+
+void CMainDlg::OnGenerate() { m_passField.Generate(); }
+
+void CMainDlg::OnPasswordChanged() { m_passField.Update(); }
 
 void CMainDlg::OnItemsDropped(std::vector<std::wstring> items)
 {

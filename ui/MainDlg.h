@@ -9,6 +9,7 @@
 #include "ui/DragBox.h"
 #include "ui/DragEdit.h"
 #include "ui/BatchDriver.h"
+#include "ui/PasswordField.h"
 
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ protected:
     void OnHistoryDelete();
     void OnHistoryClear();
     void OnHistoryTake();
+    void OnGenerate();
+    void OnPasswordChanged();
     void OnPackFinished(WPARAM, LPARAM);
     void OnTrayIcon(WPARAM, LPARAM mouse);
     // "「送る」に追加": adds the Send To shortcut, or removes ours.
@@ -84,6 +87,7 @@ private:
     void ShowSendToState(HMENU menu);
 
     bool m_batchAutoFinish = false;  // read when the batch started
+    CPasswordField m_passField;
     // Last: its worker ends before any member it reports to goes.
     CBatchDriver m_batch;
 };

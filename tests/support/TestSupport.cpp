@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <bcrypt.h>
 #include <shellapi.h>
 
 namespace test {
@@ -21,6 +22,8 @@ long long g_writeBudget = -1;  // bytes still allowed before the faults; -1: no 
 int g_writeFailures = 0;
 INT_PTR g_shellAnswer = 42;
 BOOL g_winHelpAnswer = TRUE;
+unsigned long long g_randomState = 0;  // 0: the system's generator
+bool g_randomFails = false;
 }
 
 TempDir::TempDir(const char* parent)
@@ -186,6 +189,14 @@ std::string MenuText(HMENU menu, UINT id)
     return text;
 }
 
+void SeedRandom(unsigned long long seed)
+{
+    g_randomState = seed;
+    g_randomFails = false;
+}
+
+void FailRandom() { g_randomFails = true; }
+
 std::string Utf8(const std::wstring& w)
 {
     const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
@@ -304,4 +315,19 @@ extern "C" __declspec(dllexport) BOOL FwWinHelpHook(HWND owner, const char* file
 {
     test::WinHelps().push_back({owner, file ? file : "", command, data});
     return test::g_winHelpAnswer;
+}
+
+extern "C" __declspec(dllexport) BOOL PackRandomHook(unsigned char* bytes, ULONG count)
+{
+    if (test::g_randomFails) return FALSE;
+    if (test::g_randomState == 0) return BCRYPT_SUCCESS(BCryptGenRandom(nullptr, bytes, count, BCRYPT_USE_SYSTEM_PREFERRED_RNG));
+    for (ULONG i = 0; i < count; ++i) {
+        // xorshift64*: the same bytes for the same seed.
+        unsigned long long& x = test::g_randomState;
+        x ^= x >> 12;
+        x ^= x << 25;
+        x ^= x >> 27;
+        bytes[i] = static_cast<unsigned char>((x * 0x2545F4914F6CDD1Dull) >> 56);
+    }
+    return TRUE;
 }

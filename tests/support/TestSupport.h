@@ -121,6 +121,12 @@ void SetWinHelpAnswer(BOOL answer);
 
 // The text of menu item id (searched in submenus too), in the code page.
 std::string MenuText(HMENU menu, UINT id);
+// The random bytes of the program (pack/PasswordGenerator.h): from a
+// generator seeded with seed (not 0), the same bytes for the same seed; with
+// 0, the system's. FailRandom makes the next requests fail, until the next
+// seed.
+void SeedRandom(unsigned long long seed);
+void FailRandom();
 
 // A CP932 literal printed readably in failure messages (as UTF-8).
 std::string Utf8(const std::string& cp932);

@@ -1,6 +1,7 @@
 #include "tests/ui/ProgramWindows.h"
 
 #include "pack/PackBatch.h"
+#include "pack/PasswordNote.h"
 #include "res/resource.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/TestApp.h"
@@ -29,13 +30,29 @@ void ForEachWindow(const std::function<void(const char* name, CDialog& dialog)>&
         check(name, dialog);
         DestroyWindow(dialog.m_hWnd);
     };
-    {
-        CMainDlg main;
-        run("main window", main, main.Create(nullptr));
-    }
-    {
-        CCmdDlg command(std::vector<std::wstring>{a, b});
-        run("command-line dialog", command, command.Create(nullptr));
+    // The dialogs with each note their password field may show.
+    const struct {
+        const char* main;
+        const char* command;
+        std::wstring note;
+    } notes[] = {
+        {"main window", "command-line dialog", PasswordNote(L"Ab3", false, L"Ab3", true)},
+        {"main window, clipboard busy", "command-line dialog, clipboard busy", PasswordNote(L"Ab3", false, L"Ab3", false)},
+        {"main window, UTF-8 caveat", "command-line dialog, UTF-8 caveat", PasswordNote(L"秘密", false, L"", false)},
+    };
+    for (const auto& n : notes) {
+        {
+            CMainDlg main;
+            const BOOL made = main.Create(nullptr);
+            if (made) SetDlgItemTextW(main.m_hWnd, IDC_PASS_NOTE, n.note.c_str());
+            run(n.main, main, made);
+        }
+        {
+            CCmdDlg command(std::vector<std::wstring>{a, b});
+            const BOOL made = command.Create(nullptr);
+            if (made) SetDlgItemTextW(command.m_hWnd, IDC_CMD_PASS_NOTE, n.note.c_str());
+            run(n.command, command, made);
+        }
     }
     {
         CProgressDlg progress(nullptr, nullptr);
@@ -67,8 +84,8 @@ void ForEachWindow(const std::function<void(const char* name, CDialog& dialog)>&
 UINT TemplateOf(const char* name)
 {
     const std::string n(name);
-    if (n == "main window") return IDD_MAIN;
-    if (n == "command-line dialog") return IDD_COMMAND;
+    if (n.rfind("main window", 0) == 0) return IDD_MAIN;
+    if (n.rfind("command-line dialog", 0) == 0) return IDD_COMMAND;
     if (n == "progress window") return IDD_PROGRESS;
     if (n == "about box") return IDD_ABOUTBOX;
     return IDD_ADD_HISTORY;
