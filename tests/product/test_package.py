@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The release package: scripts/package (without building) writes
-Tarnel-<version>-x64.zip; zipfile, 7z and bsdtar read it back; it holds what
-ships and nothing from the tests; unpacked into a fresh folder, the program
-starts there under Wine, its main window comes up and a drop packs a folder."""
+Tarnel-<version>-x64.zip and its .sha256; zipfile, 7z and bsdtar read it back;
+it holds what ships and nothing from the tests, its entries at the time of the
+commit; unpacked into a fresh folder, the program starts there under Wine, its
+main window comes up and a drop packs a folder."""
 import argparse
+import hashlib
 import os
 import re
 import subprocess
@@ -46,23 +48,35 @@ def main():
     work = tempfile.mkdtemp(prefix="tarnel-package-")
     dist = os.path.join(work, "dist")
 
+    epoch = 1700000000  # 2023-11-14 22:13:20 UTC
     r = subprocess.run([os.path.join(args.top, "scripts", "package"), "--no-build"], capture_output=True, text=True,
-                       env=dict(os.environ, TARNEL_BUILD=args.build, TARNEL_DIST=dist))
+                       env=dict(os.environ, TARNEL_BUILD=args.build, TARNEL_DIST=dist, SOURCE_DATE_EPOCH=str(epoch),
+                                TZ="Asia/Tokyo"))
     print(r.stdout, r.stderr)
     check(r.returncode == 0, "scripts/package succeeds")
-    check(os.listdir(dist) == [name + ".zip"] if os.path.isdir(dist) else False, "dist holds %s.zip only" % name)
+    check(sorted(os.listdir(dist)) == [name + ".zip", name + ".zip.sha256"] if os.path.isdir(dist) else False,
+          "dist holds %s.zip and its .sha256 only" % name)
     package = os.path.join(dist, name + ".zip")
     if FAILURES:
         return 1
+    with open(package, "rb") as f:
+        digest = hashlib.sha256(f.read()).hexdigest()
+    with open(package + ".sha256", "rb") as f:
+        check(f.read() == ("%s  %s.zip\n" % (digest, name)).encode(), "the .sha256 file is the package's, as sha256sum writes it")
+    r = subprocess.run(["sha256sum", "-c", name + ".zip.sha256"], cwd=dist, capture_output=True, text=True)
+    check(r.returncode == 0, "sha256sum -c confirms the package")
 
     shipped = ["Tarnel.exe", "Hobrin.dll", "zip32j.dll", "Tarnel.html", "README-ja.txt", "README-en.txt",
-               "LICENSES/zlib.txt", "LICENSES/libdeflate.txt", "LICENSES/mingw-w64-runtime.txt",
-               "LICENSES/gcc-runtime.txt"]
+               "LICENSES/Tarnel.txt", "LICENSES/zlib.txt", "LICENSES/libdeflate.txt",
+               "LICENSES/mingw-w64-runtime.txt", "LICENSES/gcc-runtime.txt"]
     expected = {name + "/", name + "/LICENSES/"} | {name + "/" + f for f in shipped}
     with zipfile.ZipFile(package) as z:
         check(z.testzip() is None, "zipfile reads every entry back")
         got = set(z.namelist())
         check(got == expected, "the package holds what ships: %s" % sorted(got ^ expected))
+        # The commit's time in UTC, whatever the zone of the machine that packs.
+        times = {i.date_time for i in z.infolist()}
+        check(times == {(2023, 11, 14, 22, 13, 20)}, "every entry at the commit's time: %s" % sorted(times))
         for f in ("Tarnel.exe", "Hobrin.dll", "zip32j.dll", "Tarnel.html"):
             with open(os.path.join(args.build, "bin", f), "rb") as b:
                 size = len(b.read())
@@ -77,6 +91,11 @@ def main():
         for text, which in ((ja, "ja"), (en, "en")):
             check(ver.encode() in text, "read-me %s names version %s" % (which, ver))
             check(b"\n" in text and text.count(b"\r\n") == text.count(b"\n"), "read-me %s has CR LF lines" % which)
+        ours = z.read(name + "/LICENSES/Tarnel.txt")
+        with open(os.path.join(args.top, "LICENSE"), "rb") as f:
+            check(ours == f.read().replace(b"\n", b"\r\n"), "Tarnel's own licence, LICENSE with CR LF lines")
+        check(b"MIT License" in ours and "Copyright (C) 2024 Tarnel 開発チーム".encode() in ours,
+              "Tarnel's licence: MIT, with the holder of the about box")
         for lic, mark in (("zlib", b"Jean-loup Gailly"), ("libdeflate", b"Permission is hereby granted"),
                           ("mingw-w64-runtime", b"winpthreads"), ("gcc-runtime", b"GCC RUNTIME LIBRARY EXCEPTION")):
             check(mark in z.read(name + "/LICENSES/%s.txt" % lic), "licence of %s" % lic)
