@@ -23,6 +23,11 @@
 #define IDM_ABOUT           132
 #define IDM_CLEAR_HISTORY   134
 #define IDM_SENDTO          141
+// The drop box's context menu
+#define IDM_PASTE           142
+#define IDM_PICK_FILES      143
+#define IDM_PICK_FOLDERS    144
+#define IDR_DROP_MENU       145
 #define IDM_ABOUTBOX        0x0010
 #define ID_HELP             57670
 
@@ -47,6 +52,15 @@
 #define IDC_UTF8_NAMES      1051
 #define IDC_GENERATE        1060
 #define IDC_PASS_NOTE       1062
+
+// Hidden labels: what screen readers read for a control without text of
+// its own, placed just before it.
+#define IDC_OUTDIR_LABEL        1080
+#define IDC_HISTORY_LABEL       1081
+#define IDC_PROGRESS_BAR_LABEL  1082
+#define IDC_CMD_PASS_LABEL      1083
+#define IDC_CMD_ENCRYPTION_LABEL 1084
+#define IDC_HISTORY_PASS_LABEL  1085
 
 // Add-password dialog
 #define IDC_HISTORY_PASS    1016

@@ -1,18 +1,32 @@
 #include "ui/DropHandle.h"
 
-std::wstring CDropHandle::Path(int index) const
+namespace {
+
+UINT CountOf(HDROP drop) { return DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0); }
+
+std::wstring PathOf(HDROP drop, UINT index)
 {
-    if (index < 0 || index >= Count()) return std::wstring();
-    const UINT length = DragQueryFileW(m_drop, static_cast<UINT>(index), nullptr, 0);
+    const UINT length = DragQueryFileW(drop, index, nullptr, 0);
     std::wstring path(static_cast<size_t>(length) + 1, L'\0');
-    const UINT got = DragQueryFileW(m_drop, static_cast<UINT>(index), &path[0], length + 1);
+    const UINT got = DragQueryFileW(drop, index, &path[0], length + 1);
     path.resize(got <= length ? got : 0);
     return path;
 }
 
-std::vector<std::wstring> CDropHandle::Paths() const
+} // namespace
+
+std::vector<std::wstring> DropPaths(HDROP drop)
 {
     std::vector<std::wstring> paths;
-    for (int i = 0; i < Count(); ++i) paths.push_back(Path(i));
+    const UINT count = CountOf(drop);
+    for (UINT i = 0; i < count; ++i) paths.push_back(PathOf(drop, i));
     return paths;
 }
+
+std::wstring CDropHandle::Path(int index) const
+{
+    if (index < 0 || index >= Count()) return std::wstring();
+    return PathOf(m_drop, static_cast<UINT>(index));
+}
+
+std::vector<std::wstring> CDropHandle::Paths() const { return DropPaths(m_drop); }

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// Every item of a drop handle that someone else releases (the clipboard's),
+// in the order the shell lists them.
+std::vector<std::wstring> DropPaths(HDROP drop);
+
 class CDropHandle {
 public:
     explicit CDropHandle(HDROP drop) : m_drop(drop) {}

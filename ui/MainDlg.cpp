@@ -69,6 +69,7 @@ const MsgMap* CMainDlg::GetMessageMap() const
         {CPackingState::kIconMessage, 0, 0, fw::Handler<&CMainDlg::OnTrayIcon>},
         {WM_COMMAND, IDM_SENDTO, 0, fw::Handler<&CMainDlg::OnSendTo>},
         {WM_INITMENUPOPUP, 0, 0, fw::Handler<&CMainDlg::OnInitMenuPopup>},
+        {WM_PASTE, 0, 0, fw::Handler<&CMainDlg::OnPaste>},
         {},
     };
     static const MsgMap map{CDialog::GetMessageMap(), entries};
@@ -110,6 +111,9 @@ BOOL CMainDlg::OnInitDialog()
     OnDpiLayout(Dpi());
 
     m_editOutDir.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Its hidden label stays just before it, where screen readers look.
+    ::SetWindowPos(GetDlgItem(IDC_OUTDIR_LABEL), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    m_boxDrop.Annotate();
 
     FillEncryptionChoice(GetDlgItem(IDC_ENCRYPTION));
     m_passField.Attach(m_hWnd, IDC_PASS, IDC_ENCRYPTION, IDC_PASS_NOTE);
@@ -339,6 +343,8 @@ void CMainDlg::FocusField(Field field)
     for (const auto& f : kFields)
         if (f.field == field) ::SetFocus(GetDlgItem(f.id));
 }
+
+void CMainDlg::OnPaste() { m_boxDrop.SendMessage(WM_PASTE); }
 
 void CMainDlg::OnPackFinished(WPARAM, LPARAM) { m_batch.OnFinished(); }
 

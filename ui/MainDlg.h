@@ -72,6 +72,8 @@ protected:
     void OnSendTo();
     // A menu about to open shows whether the Send To shortcut is there.
     void OnInitMenuPopup(WPARAM menu, LPARAM);
+    // Files pasted onto the window pack as pasted onto the drop box.
+    void OnPaste();
     // The drop box's paths: checked, then packed on the batch's worker.
     void OnItemsDropped(std::vector<std::wstring> items);
     void FocusField(Field field);

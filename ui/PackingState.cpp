@@ -49,7 +49,10 @@ void CPackingState::Begin()
         CString busy;
         busy.LoadString(IDS_BUSY_TITLE, AfxGetInstanceHandle());
         m_window.SetWindowText(busy);
+        const HWND focus = ::GetFocus(), disable = m_disable.GetSafeHwnd();
+        m_hadFocus = focus && (focus == disable || IsChild(disable, focus)) ? focus : nullptr;
         m_disable.EnableWindow(FALSE);
+        m_focusMoved = ::GetFocus();
     }
 }
 
@@ -71,6 +74,14 @@ void CPackingState::Restore()
     } else {
         m_window.SetWindowTextW(m_savedTitle.c_str());
         m_disable.EnableWindow(TRUE);
+        // Disabling took the focus away (to nothing, and the dialog then
+        // gives it to its first control): a keyboard user finds it where
+        // they left it, unless they have put it somewhere else since.
+        const HWND window = m_window.GetSafeHwnd(), now = ::GetFocus();
+        const bool unchosen = !now || now == window || now == m_focusMoved || now == GetNextDlgTabItem(window, nullptr, FALSE);
+        if (m_hadFocus && unchosen && IsWindow(m_hadFocus) && IsWindowEnabled(m_hadFocus) && IsChild(window, m_hadFocus))
+            ::SetFocus(m_hadFocus);
+        m_hadFocus = m_focusMoved = nullptr;
     }
 }
 

@@ -44,4 +44,6 @@ private:
     // The picture the notification area shows, kept while it is shown.
     std::unique_ptr<std::remove_pointer_t<HICON>, decltype(&DestroyIcon)> m_icon{nullptr, &DestroyIcon};
     std::wstring m_savedTitle;
+    HWND m_hadFocus = nullptr;    // the control in what was disabled that had the focus
+    HWND m_focusMoved = nullptr;  // where the focus went when it was disabled
 };
