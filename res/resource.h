@@ -61,6 +61,7 @@
 #define IDC_CMD_PASS_LABEL      1083
 #define IDC_CMD_ENCRYPTION_LABEL 1084
 #define IDC_HISTORY_PASS_LABEL  1085
+#define IDC_CMD_OUTDIR_LABEL    1086
 
 // Add-password dialog
 #define IDC_HISTORY_PASS    1016

@@ -90,6 +90,8 @@ BOOL CCmdDlg::OnInitDialog()
     ::SetFocus(GetDlgItem(IDC_CMD_START));
     // Above the group box, so a folder dropped on the field reaches it.
     m_editOutDir.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Its hidden label stays just before it, where screen readers look.
+    ::SetWindowPos(GetDlgItem(IDC_CMD_OUTDIR_LABEL), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     // The combo's own text stays empty: no password until one is typed or picked.
     for (const std::wstring& entry : LoadHistory(HistoryFilePath())) m_comboPass.AddString(entry.c_str());

@@ -150,7 +150,9 @@ TEST(CmdDlgTest, OpensWithTheSavedOptionsAndTheHistory)
             EXPECT_EQ(EntriesOf(Dlg(h)->m_comboPass), (std::vector<std::wstring>{L"first", L"", L"秘密 表", L"last"})) << r.name;
             EXPECT_NE(SendMessageA(h, WM_GETICON, ICON_BIG, 0), 0) << r.name;
             EXPECT_NE(SendMessageA(h, WM_GETICON, ICON_SMALL, 0), 0) << r.name;
-            EXPECT_EQ(GetWindow(GetDlgItem(h, IDC_CMD_OUTDIR), GW_HWNDFIRST), GetDlgItem(h, IDC_CMD_OUTDIR)) << r.name;
+            // On top, only its hidden label just above it.
+            EXPECT_EQ(GetWindow(GetDlgItem(h, IDC_CMD_OUTDIR), GW_HWNDFIRST), GetDlgItem(h, IDC_CMD_OUTDIR_LABEL)) << r.name;
+            EXPECT_EQ(GetWindow(GetDlgItem(h, IDC_CMD_OUTDIR), GW_HWNDPREV), GetDlgItem(h, IDC_CMD_OUTDIR_LABEL)) << r.name;
             status = Dlg(h)->m_nStatus;
             ui.Close(h);
         });

@@ -525,8 +525,11 @@ TEST(MainDlgTest, IconsFontAndFieldOrder)
         EXPECT_EQ(lf.lfHeight, -MulDiv(90, GetDeviceCaps(screen, LOGPIXELSY), 720));
         ReleaseDC(nullptr, screen);
 
-        // The output-folder field sits on top of the other controls.
-        EXPECT_EQ(GetWindow(h, GW_CHILD), GetDlgItem(h, IDC_OUTDIR));
+        // The output-folder field sits on top of the other controls, only its
+        // hidden label (what screen readers read for it) just above it.
+        EXPECT_EQ(GetWindow(h, GW_CHILD), GetDlgItem(h, IDC_OUTDIR_LABEL));
+        EXPECT_EQ(GetWindow(GetDlgItem(h, IDC_OUTDIR_LABEL), GW_HWNDNEXT), GetDlgItem(h, IDC_OUTDIR));
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(h, IDC_OUTDIR_LABEL)));
         // The controls the history and the drops will need are bound.
         EXPECT_EQ(CWnd::FromHandlePermanent(GetDlgItem(h, IDC_DROPBOX)), &dlg->m_boxDrop);
         EXPECT_EQ(CWnd::FromHandlePermanent(GetDlgItem(h, IDC_OUTDIR)), &dlg->m_editOutDir);
