@@ -243,4 +243,53 @@ TEST(PasteAndPickTest, TabReachesTheBoxAndEachWayToTheOpenDialogPacksItsChoice)
     SetItemPicker(previous);
 }
 
+// The system's own dialog, as far as Wine shows it: it opens over the main
+// window with the title of what is asked for; cancelled, nothing packs; a
+// file or a folder typed into it packs.
+TEST(PasteAndPickTest, TheSystemsOpenDialogOpensOverTheWindowAndItsChoicePacks)
+{
+    MainWindow w;
+    const std::wstring file = w.dir / L"見積〜最終.txt", folder = w.dir / L"資料";
+    test::WriteBytes(file, "typed");
+    test::MakeDir(folder);
+    test::WriteBytes(folder + L"\\a.txt", "in a folder");
+    w.Run([&](test::Ui& ui, HWND h) {
+        const HWND box = GetDlgItem(h, IDC_DROPBOX);
+        test::MessageBoxes().clear();
+        ui.Command(box, IDM_PICK_FILES);
+        HWND picker = ui.WaitDialog(nullptr, h);
+        EXPECT_EQ(GetWindow(picker, GW_OWNER), h);
+        wchar_t title[64] = {};
+        GetWindowTextW(picker, title, 64);
+        EXPECT_STREQ(title, L"圧縮するファイルを選択");
+        ui.Click(picker, IDCANCEL);
+        ui.WaitGone(picker);
+        EXPECT_TRUE(test::MessageBoxes().empty());
+
+        ui.Command(box, IDM_PICK_FILES);
+        picker = ui.WaitDialog(nullptr, h);
+        ui.SetText(picker, 0x480, file.c_str());  // the file name field
+        ui.Click(picker, IDOK);
+        ui.WaitGone(picker);
+        ui.WaitIdle(h);
+        ASSERT_EQ(test::MessageBoxes().size(), 1u);
+        EXPECT_EQ(test::MessageBoxes()[0].text, "正常に終了しました");
+        EXPECT_TRUE(PackedExactly(file, test::Utf8(std::wstring(L"見積〜最終.txt"))));
+
+        // Folders: a dialog of their own.
+        test::MessageBoxes().clear();
+        ui.Command(box, IDM_PICK_FOLDERS);
+        picker = ui.WaitDialog(nullptr, h);
+        GetWindowTextW(picker, title, 64);
+        EXPECT_STREQ(title, L"圧縮するフォルダーを選択");
+        ui.SetText(picker, 0x480, folder.c_str());
+        ui.Click(picker, IDOK);
+        ui.WaitGone(picker);
+        ui.WaitIdle(h);
+        ASSERT_EQ(test::MessageBoxes().size(), 1u);
+        EXPECT_NE(test::ReadBytes(folder + L".zip").find("a.txt"), std::string::npos);
+        ui.Close(h);
+    });
+}
+
 } // namespace
