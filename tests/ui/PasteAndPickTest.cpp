@@ -243,6 +243,58 @@ TEST(PasteAndPickTest, TabReachesTheBoxAndEachWayToTheOpenDialogPacksItsChoice)
     SetItemPicker(previous);
 }
 
+// The open menu of this thread (a popup menu's window), or null.
+HWND OpenMenu()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM out) {
+        char cls[16] = {};
+        GetClassNameA(w, cls, sizeof cls);
+        if (std::strcmp(cls, "#32768") == 0 && IsWindowVisible(w)) *reinterpret_cast<HWND*>(out) = w;
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The box's context menu from the keyboard (Shift+F10 or the menu key):
+// 「貼り付け」 is offered only while files are on the clipboard, and its
+// letter pastes them.
+TEST(PasteAndPickTest, TheBoxsMenuOffersPasteOnlyForFilesAndItsLetterPastes)
+{
+    MainWindow w;
+    const std::wstring file = w.dir / L"価格−改定.txt";
+    test::WriteBytes(file, "menu");
+    w.Run([&](test::Ui& ui, HWND h) {
+        const HWND box = GetDlgItem(h, IDC_DROPBOX);
+        for (const bool files : {false, true}) {
+            if (files)
+                PutFiles({file});
+            else
+                PutText(file);
+            test::MessageBoxes().clear();
+            PostMessageW(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box), -1);
+            HWND menu = nullptr;
+            ui.WaitFor("the box's menu", [&] { return (menu = OpenMenu()) != nullptr; });
+            const HMENU items = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+            EXPECT_EQ(test::MenuText(items, IDM_PASTE), "貼り付け(&P)\tCtrl+V");
+            EXPECT_EQ(test::MenuText(items, IDM_PICK_FILES), "ファイルを選択(&F)…\tEnter");
+            EXPECT_EQ(test::MenuText(items, IDM_PICK_FOLDERS), "フォルダーを選択(&O)…");
+            EXPECT_EQ((GetMenuState(items, IDM_PASTE, MF_BYCOMMAND) & MF_GRAYED) != 0, !files);
+            if (files) {
+                ui.Key(box, 'P');
+            } else {
+                EndMenu();
+                ui.Settle();
+            }
+            ui.WaitFor("the menu to close", [] { return OpenMenu() == nullptr; });
+            ui.WaitIdle(h);
+            EXPECT_EQ(test::MessageBoxes().size(), files ? 1u : 0u);
+        }
+        ui.Close(h);
+    });
+    EXPECT_TRUE(PackedExactly(file, test::Utf8(std::wstring(L"価格−改定.txt"))));
+}
+
 // The system's own dialog, as far as Wine shows it: it opens over the main
 // window with the title of what is asked for; cancelled, nothing packs; a
 // file or a folder typed into it packs.
