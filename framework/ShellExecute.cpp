@@ -10,3 +10,12 @@ HINSTANCE FwShellExecute(HWND owner, const char* verb, const char* file, const c
     if (hook) return hook(owner, verb, file, parameters, directory, show);
     return ShellExecuteA(owner, verb, file, parameters, directory, show);
 }
+
+HINSTANCE FwShellExecuteW(HWND owner, const wchar_t* verb, const wchar_t* file, const wchar_t* parameters,
+                          const wchar_t* directory, int show)
+{
+    auto hook = reinterpret_cast<FwShellExecuteWHookFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), "FwShellExecuteWHook")));
+    if (hook) return hook(owner, verb, file, parameters, directory, show);
+    return ShellExecuteW(owner, verb, file, parameters, directory, show);
+}

@@ -12,6 +12,9 @@ const char kOutDirKey[] = "OutDir";
 const char kOutDirUnicodeKey[] = "OutDirUnicode";
 const char kEncryptionKey[] = "Encryption";
 const char kUtf8NamesKey[] = "Utf8Names";
+const char kCheckKey[] = "Check";
+const char kLeftoversKey[] = "LeaveOutLeftovers";
+const char kOpenFolderKey[] = "OpenFolder";
 constexpr int kEncryptionTraditional = 0;
 constexpr int kEncryptionAes = 1;
 
@@ -107,6 +110,10 @@ MainSettings MainSettings::Load(const char* file)
     // Only 1 chooses AES: anything else keeps the form every recipient opens.
     s.zip.aes = ini::ReadInt(file, kSection, kEncryptionKey, kEncryptionTraditional) == kEncryptionAes;
     s.zip.utf8Names = Flag(file, kUtf8NamesKey);
+    // Only a 0 turns the check off: it guards what reaches the recipient.
+    s.more.check = ini::ReadInt(file, kSection, kCheckKey, 1) != 0;
+    s.more.leaveOutLeftovers = Flag(file, kLeftoversKey);
+    s.more.openFolder = Flag(file, kOpenFolderKey);
     return s;
 }
 
@@ -126,6 +133,13 @@ Refusal MainSettings::Save(const char* file) const
     PutInt(keys, "Rect_right", rect.right);
     AddZipOptions(keys);
     return Write(file, keys, removed);
+}
+
+Refusal MainSettings::SaveMoreOptions(const char* file, const MoreOptions& more)
+{
+    Keys keys;
+    AddMoreOptions(keys, more);
+    return Write(file, keys, {});
 }
 
 Refusal MainSettings::SaveCommandKeys(const char* file) const
@@ -156,4 +170,11 @@ void MainSettings::AddZipOptions(Keys& keys) const
 {
     PutInt(keys, kEncryptionKey, zip.aes ? kEncryptionAes : kEncryptionTraditional);
     PutInt(keys, kUtf8NamesKey, zip.utf8Names);
+}
+
+void MainSettings::AddMoreOptions(Keys& keys, const MoreOptions& more)
+{
+    PutInt(keys, kCheckKey, more.check);
+    PutInt(keys, kLeftoversKey, more.leaveOutLeftovers);
+    PutInt(keys, kOpenFolderKey, more.openFolder);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The keys of section "Main" of the program's INI file (the ten it has always
-// had and three of our own), read and written without a window. The main
+// had and six of our own), read and written without a window. The main
 // window saves them all when it closes; the command-line dialog saves only
 // its own (SaveCommandKeys).
 //
@@ -22,6 +22,15 @@
 #include <utility>
 #include <vector>
 
+// What the options window holds (keys of our own, which an older version
+// ignores): Check (1 unless 0: the archiver checks what it wrote),
+// LeaveOutLeftovers and OpenFolder (0 or 1). Both dialogs pack with them.
+struct MoreOptions {
+    bool check = true;
+    bool leaveOutLeftovers = false;
+    bool openFolder = false;  // the output folder is opened when a batch has packed everything
+};
+
 struct MainSettings {
     int outputMode = kDefaultOutputMode;  // as stored: callers decide what an odd value means
     bool singles = false;
@@ -33,22 +42,29 @@ struct MainSettings {
     // Two keys of our own after the ten: Encryption (0 traditional, 1 AES-256)
     // and Utf8Names (0 or 1). Both dialogs read and save them.
     ZipOptions zip;
+    MoreOptions more;
 
     // Missing keys give the defaults above; a hand-edited flag reads as set
     // when it is anything but 0.
     static MainSettings Load(const char* iniFile);
-    // All ten keys, in the order the file has always had them, then ours,
-    // in one replacement of the file. Refused when they could not be written
-    // (the file then keeps its last good text).
+    // All ten keys, in the order the file has always had them, then
+    // Encryption and Utf8Names, in one replacement of the file. Refused when
+    // they could not be written (the file then keeps its last good text).
+    // The options window's keys are written only by SaveMoreOptions, so a
+    // file that never had them keeps its text.
     Refusal Save(const char* iniFile) const;
     // Singles, Tray and Msg, and OutDir before them only in the "出力先を指定"
-    // mode; then ours. Refused on failure, as Save.
+    // mode; then Encryption and Utf8Names. Refused on failure, as Save.
     Refusal SaveCommandKeys(const char* iniFile) const;
+    // Only the options window's keys (when it is confirmed). Refused on
+    // failure, as Save.
+    static Refusal SaveMoreOptions(const char* iniFile, const MoreOptions& more);
 
 private:
     using Keys = std::vector<std::pair<const char*, CString>>;
     void AddOutDir(Keys& keys, std::vector<const char*>& removed) const;
     void AddZipOptions(Keys& keys) const;
+    static void AddMoreOptions(Keys& keys, const MoreOptions& more);
 };
 
 // The OutDirUnicode form of a folder and back.

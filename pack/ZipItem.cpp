@@ -12,6 +12,7 @@ using ZipGetVersionFn = int(WINAPI*)();
 
 const char kArchiverDll[] = "zip32j.dll";
 constexpr DWORD kOutputSize = 1024;
+constexpr unsigned kFirstWithCheck = 111;
 
 BOOL WINAPI ForwardProgressW(void* user, ULONGLONG done, ULONGLONG total, const wchar_t* entry)
 {
@@ -51,6 +52,8 @@ std::wstring BuildZipCommand(const std::wstring& source, const std::wstring& arc
     // An empty password packs unencrypted, whatever form was chosen.
     if (encrypt && zipOptions.aes) options += L'A';
     if (zipOptions.utf8Names) options += L'U';
+    if (!zipOptions.check) options += L'N';
+    if (zipOptions.leaveOutLeftovers) options += L'L';
     if (encrypt) options += L"P " + (NeedsQuotes(password) ? QuotePassword(password) : password);
     return options + L" \"" + name + L"\" \"" + PathToDirectoryPathW(source.c_str()) + L"\" \"" +
            PathToFileNameW(source.c_str()) + L"\"";
@@ -68,13 +71,21 @@ bool CArchiver::ReportsProgress() const
                                : m_dll.Proc<ZipWithProgressFn>(ZIP_WITH_PROGRESS_NAME) != nullptr);
 }
 
+unsigned CArchiver::Version() const
+{
+    auto version = m_dll.Proc<ZipGetVersionFn>("ZipGetVersion");
+    return version ? static_cast<unsigned>(version()) & 0xFFFFu : 0;
+}
+
 Refusal CArchiver::Pack(const std::wstring& source, const std::wstring& archive, const std::wstring& password,
-                        const ZipOptions& options, ZipItemProgress* progress) const
+                        const ZipOptions& zipOptions, ZipItemProgress* progress) const
 {
     // Zip is looked up even when another entry point is used: a library
     // without it is refused, as it always was.
     auto zip = m_dll.Proc<ZipFn>("Zip");
     if (!zip) return Failed(std::wstring());
+    ZipOptions options = zipOptions;
+    if (Version() < kFirstWithCheck) options.check = true;
     const std::wstring command = BuildZipCommand(source, archive, password, options);
 
     if (auto zipW = m_dll.Proc<ZipWFn>(ZIP_W_NAME)) {

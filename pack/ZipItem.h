@@ -36,11 +36,16 @@ public:
     // It has a progress entry point: each call with progress reports its own
     // total and can be stopped.
     bool ReportsProgress() const;
+    // What ZipGetVersion gives (120 for 1.20); 0 without it.
+    unsigned Version() const;
 
     // Packs source (a file or folder) into archive (".zip" appended unless
     // the text holds it anywhere), encrypted when password is not empty;
     // progress may be null. Refused with "圧縮エラーが発生しました" and the
-    // archiver's reason (error icon) when the call fails or is stopped.
+    // archiver's reason (error icon) when the call fails or is stopped. A
+    // library older than the check (1.11) never checks, so it is not handed
+    // -N, which it would refuse; -L goes to every library, and one older
+    // than 1.12 refuses it with its own reason.
     Refusal Pack(const std::wstring& source, const std::wstring& archive, const std::wstring& password,
                  const ZipOptions& options = ZipOptions(), ZipItemProgress* progress = nullptr) const;
 
@@ -62,8 +67,9 @@ Refusal CheckArchiver();
 // A password holding a blank, a tab or a double quote goes in double quotes
 // with each inner double quote doubled ("pa ss" -> "pa ss", a"b -> "a""b"),
 // so the archiver gets back exactly what was typed. Options add letters of
-// our archiver before P: A (AES-256, only with a password), U (UTF-8 names):
-//   -qrSAUP password "archive" "base\" "item"
+// our archiver before P: A (AES-256, only with a password), U (UTF-8 names),
+// N (no check of what was written), L (system leftovers left out):
+//   -qrSAUNLP password "archive" "base\" "item"
 // Without them the line is exactly as above.
 std::wstring BuildZipCommand(const std::wstring& source, const std::wstring& archive, const std::wstring& password,
                              const ZipOptions& options = ZipOptions());

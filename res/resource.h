@@ -14,6 +14,7 @@
 #define IDD_ADD_HISTORY     135
 #define IDD_COMMAND         136
 #define IDD_PROGRESS        137
+#define IDD_OPTIONS         138
 #define IDR_MAIN_MENU       131
 #define IDI_MAIN            129
 #define IDI_BUSY            130
@@ -22,6 +23,7 @@
 // framework's help command.
 #define IDM_ABOUT           132
 #define IDM_CLEAR_HISTORY   134
+#define IDM_OPTIONS         140
 #define IDM_SENDTO          141
 // The drop box's context menu
 #define IDM_PASTE           142
@@ -79,6 +81,13 @@
 #define IDC_CMD_UTF8_NAMES  1053
 #define IDC_CMD_GENERATE    1061
 #define IDC_CMD_PASS_NOTE   1063
+
+// Options window
+#define IDC_OPT_CHECK           1064
+#define IDC_OPT_LEFTOVERS       1065
+#define IDC_OPT_LEFTOVERS_NOTE  1066
+#define IDC_OPT_OPEN_FOLDER     1067
+#define IDC_OPT_SENDTO          1068
 
 // Progress window
 #define IDC_PROGRESS_ITEM     1040

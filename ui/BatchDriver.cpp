@@ -2,6 +2,8 @@
 
 #include "framework/CWnd.h"
 #include "framework/MessageBox.h"
+#include "framework/ShellExecute.h"
+#include "lib/PathFuncW.h"
 #include "pack/ProgressText.h"
 #include "ui/RefusalBox.h"
 
@@ -14,7 +16,7 @@ bool CBatchDriver::Refuse(const Refusal& refusal)
     return false;
 }
 
-bool CBatchDriver::Start(const BatchRequest& request, bool tray, bool completionMessage)
+bool CBatchDriver::Start(const BatchRequest& request, bool tray, bool completionMessage, bool openFolder)
 {
     if (Running() || request.items.empty()) return false;
     PackJob job;
@@ -24,6 +26,8 @@ bool CBatchDriver::Start(const BatchRequest& request, bool tray, bool completion
     m_refused = job.refused;
     m_password = job.password;
     m_completionMessage = completionMessage;
+    // Every archive of a batch goes to one folder.
+    m_openFolder = openFolder ? PathToDirectoryDirW(job.archives[0].c_str()) : std::wstring();
     if (m_run.Start(std::move(job), tray)) {
         ShowRefusal(m_style.boxOwner, ::Refuse(FailureText(std::wstring()), MB_ICONERROR,
                                                Field::None, m_style.failureNamesItem ? m_items[0] : std::wstring()));
@@ -56,6 +60,7 @@ void CBatchDriver::TellOutcome(const PackOutcome& outcome)
         if (m_style.recordPass) m_style.recordPass(m_password);
         busy.RemoveIcon();
         if (m_completionMessage) FwMessageBox(m_window.GetSafeHwnd(), L"正常に終了しました", L"完了", MB_OK);
+        OpenFolder();
         if (m_style.closesAfterSuccess && m_style.closesAfterSuccess()) {
             m_run.EndState();
             if (m_style.close) m_style.close();
@@ -85,6 +90,15 @@ void CBatchDriver::ShowFailure(const PackOutcome& outcome)
     // bookkeeping ran out of memory).
     if (m_style.failureNamesItem && outcome.packed < m_items.size()) failure.caption = m_items[outcome.packed];
     ShowRefusal(m_style.boxOwner, failure);
+}
+
+void CBatchDriver::OpenFolder()
+{
+    if (m_openFolder.empty()) return;
+    if (reinterpret_cast<INT_PTR>(FwShellExecuteW(m_window.GetSafeHwnd(), L"open", m_openFolder.c_str(), nullptr,
+                                                  nullptr, SW_SHOWNORMAL)) <= 32)
+        FwMessageBox(m_style.boxOwner, (L"出力先のフォルダを開けませんでした\n" + m_openFolder).c_str(), nullptr,
+                     MB_ICONWARNING | MB_OK);
 }
 
 bool CBatchDriver::ConfirmClose()

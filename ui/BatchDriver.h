@@ -47,8 +47,10 @@ public:
     // into its field. false.
     bool Refuse(const Refusal& refusal);
     // Builds the job and starts it, in the busy state; a refusal is shown as
-    // Refuse does. true when the batch runs.
-    bool Start(const BatchRequest& request, bool tray, bool completionMessage);
+    // Refuse does. true when the batch runs. openFolder: once every item is
+    // packed, after the completion message, the archives' folder is opened
+    // through the shell.
+    bool Start(const BatchRequest& request, bool tray, bool completionMessage, bool openFolder = false);
     // A batch started whose outcome has not been told.
     bool Running() const { return m_run.Running(); }
 
@@ -68,6 +70,7 @@ public:
 private:
     void TellOutcome(const PackOutcome& outcome);
     void ShowFailure(const PackOutcome& outcome);
+    void OpenFolder();
 
     CWnd& m_window;
     BatchStyle m_style;
@@ -76,6 +79,7 @@ private:
     std::vector<std::wstring> m_refused;
     std::wstring m_password;
     bool m_completionMessage = false;
+    std::wstring m_openFolder;  // "" when not asked
     bool m_asking = false;           // the close question is up
     bool m_endedWhileAsking = false;
     // Last: its worker ends before any member it reports to goes.

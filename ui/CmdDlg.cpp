@@ -71,6 +71,7 @@ BOOL CCmdDlg::OnInitDialog()
     FillEncryptionChoice(GetDlgItem(IDC_CMD_ENCRYPTION));
     m_nEncryption = EncryptionIndex(s.zip);
     m_bUtf8Names = s.zip.utf8Names;
+    m_more = s.more;
     m_passField.Attach(m_hWnd, IDC_CMD_PASS, IDC_CMD_ENCRYPTION, IDC_CMD_PASS_NOTE);
 
     bool noDesktop = false;
@@ -150,8 +151,8 @@ void CCmdDlg::OnStart()
     request.singles = m_bSingles != FALSE;
     request.fileName = m_strFileName;
     request.password = m_comboPass.GetWindowTextW();
-    request.options = OptionsFromControls(m_nEncryption, m_bUtf8Names);
-    m_batch.Start(request, m_bTray != FALSE, m_bMsg != FALSE);
+    request.options = OptionsFromControls(m_nEncryption, m_bUtf8Names, m_more);
+    m_batch.Start(request, m_bTray != FALSE, m_bMsg != FALSE, m_more.openFolder);
 }
 
 void CCmdDlg::OnGenerate() { m_passField.Generate(); }

@@ -8,6 +8,7 @@
 #include "framework/CComboBox.h"
 #include "framework/CDialog.h"
 #include "ui/DragEdit.h"
+#include "pack/MainSettings.h"
 #include "ui/BatchDriver.h"
 #include "ui/PasswordField.h"
 
@@ -68,6 +69,7 @@ private:
     std::vector<std::wstring> m_items;
     bool m_bCheckingName = false;  // OnStart is checking the file name
     CPasswordField m_passField;
+    MoreOptions m_more;  // the options window's, as the main window saved them
     // Last: its worker ends before any member it reports to goes.
     CBatchDriver m_batch;
 };

@@ -11,32 +11,19 @@
 #include "pack/MainSettings.h"
 #include "pack/OutputChecks.h"
 #include "pack/OutputMode.h"
-#include "pack/SendTo.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
 #include "ui/AddHistoryDlg.h"
 #include "ui/FileNameField.h"
 #include "ui/HistoryList.h"
+#include "ui/OptionsDlg.h"
 #include "ui/RefusalBox.h"
+#include "ui/SendToChoice.h"
 #include "ui/ZipOptionControls.h"
 
 namespace {
 
 const int kModeRadios[] = {IDC_OUT_FOLDER, IDC_OUT_BESIDE, IDC_OUT_DESKTOP};
-
-// This program's full path, whatever characters it holds.
-std::wstring ProgramPath()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
 
 } // namespace
 
@@ -68,6 +55,7 @@ const MsgMap* CMainDlg::GetMessageMap() const
         {CBatchDriver::kFinishedMessage, 0, 0, fw::Handler<&CMainDlg::OnPackFinished>},
         {CPackingState::kIconMessage, 0, 0, fw::Handler<&CMainDlg::OnTrayIcon>},
         {WM_COMMAND, IDM_SENDTO, 0, fw::Handler<&CMainDlg::OnSendTo>},
+        {WM_COMMAND, IDM_OPTIONS, 0, fw::Handler<&CMainDlg::OnOptions>},
         {WM_INITMENUPOPUP, 0, 0, fw::Handler<&CMainDlg::OnInitMenuPopup>},
         {WM_PASTE, 0, 0, fw::Handler<&CMainDlg::OnPaste>},
         {},
@@ -144,6 +132,7 @@ void CMainDlg::ReadSettings()
     m_bAutoFinish = s.autoFinish;
     m_nEncryption = EncryptionIndex(s.zip);
     m_bUtf8Names = s.zip.utf8Names;
+    m_more = s.more;
 }
 
 void CMainDlg::RestorePosition()
@@ -331,9 +320,9 @@ void CMainDlg::OnItemsDropped(std::vector<std::wstring> items)
     request.singles = m_bSingles != FALSE;
     request.fileName = m_strFileName;
     request.password = m_strPass;
-    request.options = OptionsFromControls(m_nEncryption, m_bUtf8Names);
+    request.options = OptionsFromControls(m_nEncryption, m_bUtf8Names, m_more);
     m_batchAutoFinish = m_bAutoFinish != FALSE;
-    m_batch.Start(request, m_bTray != FALSE, m_bMsg != FALSE);
+    m_batch.Start(request, m_bTray != FALSE, m_bMsg != FALSE, m_more.openFolder);
 }
 
 void CMainDlg::FocusField(Field field)
@@ -366,38 +355,21 @@ void CMainDlg::ShowSendToState(HMENU menu)
 {
     // Looked up as the menu opens: the person may have changed the folder
     // in Explorer meanwhile. A folder that cannot be read shows no mark.
-    SendToEntry entry;
-    FindSendTo(ProgramPath(), entry);
-    CheckMenuItem(menu, IDM_SENDTO, MF_BYCOMMAND | (entry.state == SendToEntry::Ours ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, IDM_SENDTO, MF_BYCOMMAND | (SendToIsOurs() ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void CMainDlg::OnSendTo()
 {
-    const std::wstring program = ProgramPath();
-    SendToEntry entry;
-    if (const Refusal r = FindSendTo(program, entry)) {
-        ShowRefusal(m_hWnd, r);
-        return;
-    }
-    if (entry.state == SendToEntry::Ours) {
-        if (const Refusal r = RemoveSendTo(program)) {
-            ShowRefusal(m_hWnd, r);
-        } else if (!entry.others.empty()) {
-            std::wstring names;
-            for (const std::wstring& name : entry.others) names += L"\n" + name;
-            FwMessageBox(m_hWnd, (L"「送る」から Tarnel.lnk を外しました。次のショートカットもこのプログラムを指していますが、"
-                                  L"名前が違うので残しています：" + names).c_str(),
-                         nullptr, MB_ICONINFORMATION | MB_OK);
-        }
-    } else {
-        const bool elsewhere = entry.state == SendToEntry::Elsewhere;
-        if (elsewhere &&
-            FwMessageBox(m_hWnd, (L"「送る」にはすでに Tarnel.lnk があり、次を指しています：\n" +
-                                  (entry.target.empty() ? std::wstring(L"（読み取れないショートカットです）") : entry.target) +
-                                  L"\n\nこのプログラムを指すものに置き換えますか？").c_str(),
-                         nullptr, MB_ICONQUESTION | MB_YESNO) != IDYES)
-            return;
-        if (const Refusal r = AddSendTo(program, elsewhere)) ShowRefusal(m_hWnd, r);
-    }
+    ToggleSendTo(m_hWnd);
     ShowSendToState(GetMenu(m_hWnd));
+}
+
+void CMainDlg::OnOptions()
+{
+    COptionsDlg options(this);
+    options.m_more = m_more;
+    if (options.DoModal() != IDOK) return;
+    m_more = options.m_more;
+    // Kept at once: a start from Send To reads them before this window closes.
+    if (const Refusal r = MainSettings::SaveMoreOptions(AfxGetApp()->m_pszProfileName, m_more)) ShowRefusal(m_hWnd, r);
 }

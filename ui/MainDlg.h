@@ -8,6 +8,7 @@
 #include "framework/CListBox.h"
 #include "ui/DragBox.h"
 #include "ui/DragEdit.h"
+#include "pack/MainSettings.h"
 #include "ui/BatchDriver.h"
 #include "ui/PasswordField.h"
 
@@ -70,6 +71,8 @@ protected:
     void OnTrayIcon(WPARAM, LPARAM mouse);
     // "「送る」に追加": adds the Send To shortcut, or removes ours.
     void OnSendTo();
+    // "オプション": the options window; its settings are saved when confirmed.
+    void OnOptions();
     // A menu about to open shows whether the Send To shortcut is there.
     void OnInitMenuPopup(WPARAM menu, LPARAM);
     // Files pasted onto the window pack as pasted onto the drop box.
@@ -89,6 +92,7 @@ private:
     void ShowSendToState(HMENU menu);
 
     bool m_batchAutoFinish = false;  // read when the batch started
+    MoreOptions m_more;              // the options window's settings
     CPasswordField m_passField;
     // Last: its worker ends before any member it reports to goes.
     CBatchDriver m_batch;

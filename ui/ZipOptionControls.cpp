@@ -9,10 +9,12 @@ void FillEncryptionChoice(HWND combo)
 
 int EncryptionIndex(const ZipOptions& options) { return options.aes ? kEncryptionAes : kEncryptionTraditional; }
 
-ZipOptions OptionsFromControls(int encryptionIndex, BOOL utf8Names)
+ZipOptions OptionsFromControls(int encryptionIndex, BOOL utf8Names, const MoreOptions& more)
 {
     ZipOptions options;
     options.aes = encryptionIndex == kEncryptionAes;
     options.utf8Names = utf8Names != FALSE;
+    options.check = more.check;
+    options.leaveOutLeftovers = more.leaveOutLeftovers;
     return options;
 }

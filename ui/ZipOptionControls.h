@@ -3,6 +3,7 @@
 // dialogs: the choice's entries, and its index and the box's state as the
 // options a batch packs with.
 
+#include "pack/MainSettings.h"
 #include "pack/ZipOptions.h"
 
 #include <windows.h>
@@ -15,5 +16,6 @@ constexpr int kEncryptionAes = 1;          // "AES-256（安全）"
 void FillEncryptionChoice(HWND combo);
 
 int EncryptionIndex(const ZipOptions& options);
-// Options from the choice's index (anything but AES is the default) and the box.
-ZipOptions OptionsFromControls(int encryptionIndex, BOOL utf8Names);
+// Options from the choice's index (anything but AES is the default) and the
+// box, with the check and the leftovers of the options window.
+ZipOptions OptionsFromControls(int encryptionIndex, BOOL utf8Names, const MoreOptions& more = MoreOptions());

@@ -9,6 +9,7 @@
 //   DROP_RESULT    file that receives one line per message box, then the end
 //                  state:  box <type> <owner visible 0/1> <owner title> | <text> | <caption>
 //                          (line breaks of the text written as \n)
+//                          shell <verb> | <file>  (each opening through the shell, not done)
 //                          closed <0/1>  (the window ended by itself)
 //                          desktop <unix path of the desktop folder>
 //   DROP_TIMEOUT_MS  how long the drop may take before it counts as stuck
@@ -109,6 +110,8 @@ TEST(DropDriver, DropsAndReports)
         report += "box " + std::to_string(box.type) + " " + (box.ownerRootVisible ? "1" : "0") + " " +
                   test::Utf8(box.ownerRootTitle) + " | " + oneLine(fw::ToUtf8(box.wtext)) + " | " + fw::ToUtf8(box.wcaption) + "\n";
     }
+    for (const test::ShellExecuteCall& call : test::ShellExecutes())
+        report += "shell " + call.verb + " | " + (call.wfile.empty() ? test::Utf8(call.file) : fw::ToUtf8(call.wfile)) + "\n";
     report += std::string("closed ") + (app.closedByItself ? "1" : "0") + "\n";
     report += "desktop " + UnixPath(GetDesktopFolder()) + "\n";
     test::WriteBytes(Env("DROP_RESULT").c_str(), report);

@@ -114,7 +114,7 @@ def run_drop(root, options, drops, name=None, password=None, locks=(), history=N
     r = subprocess.run([ARGS.wine_run, ARGS.prefix, os.path.join(prog, "drop_driver.exe")],
                        env=env, capture_output=True, text=True, errors="replace")
     check(r.returncode == 0, "driver failed:\n" + r.stdout[-3000:] + r.stderr[-2000:])
-    report = {"boxes": [], "closed": None, "desktop": None}
+    report = {"boxes": [], "closed": None, "desktop": None, "shell": []}
     if os.path.exists(result):
         for line in open(result, encoding="utf-8"):
             line = line.rstrip("\n")
@@ -124,6 +124,8 @@ def run_drop(root, options, drops, name=None, password=None, locks=(), history=N
                 lines = text.split("\\n")
                 report["boxes"].append({"type": int(kind), "visible": visible == "1", "title": title,
                                         "text": lines[0], "reason": "\n".join(lines[1:]), "caption": caption})
+            elif line.startswith("shell "):
+                report["shell"].append(tuple(line[6:].split(" | ", 1)))
             elif line.startswith("closed "):
                 report["closed"] = line[7:] == "1"
             elif line.startswith("desktop "):
@@ -307,7 +309,33 @@ def case_names_of_any_script_on_every_route(root):
         check(not os.path.exists(os.path.join(root, "Jose")), "a look-alike of the desktop was made")
 
 
-CASES = [case_names_of_any_script_on_every_route, case_one_archive_to_folder, case_singles_beside_source, case_desktop_with_tray,
+def case_leftovers_left_out_at_every_depth(root):
+    """The options window's leftovers: what systems leave is left out at every
+    depth of a dropped folder, names compared without case, while a dropped
+    item that is itself such a file is packed; the folder is opened after."""
+    src = os.path.join(root, "src")
+    kept = ["束/報告.docx", "束/下/keep.txt", "束/下/深/ソ.txt"]
+    left = ["束/Thumbs.db", "束/desktop.ini", "束/.DS_Store", "束/~$報告.docx", "束/下/THUMBS.DB",
+            "束/下/深/.ds_store", "束/下/Desktop.INI", "束/__MACOSX/._報告.docx", "束/下/__macosx/深/x.txt"]
+    for name in kept + left:
+        write(os.path.join(src, name), name.encode("utf-8"))
+    dropped = [os.path.join(src, "束"), os.path.join(src, "Thumbs.db"), os.path.join(src, "~$見積.xlsx")]
+    write(dropped[1], b"wanted")
+    write(dropped[2], b"wanted too")
+    folders = ["束/", "束/下/", "束/下/深/"]
+    out = os.path.join(root, "出力")
+    for on in (1, 0):
+        expected = kept + folders + ["Thumbs.db", "~$見積.xlsx"]
+        if not on:
+            expected += left + ["束/__MACOSX/", "束/下/__macosx/", "束/下/__macosx/深/"]
+        rep = run_drop(root, {"OutputMode": 1, "OutDir": win(out), "Singles": 0, "LeaveOutLeftovers": on,
+                              "OpenFolder": 1}, dropped, name="残り%d" % on)
+        check(rep["boxes"] == [], "leftovers %d: no message: %s" % (on, rep["boxes"]))
+        check_names(os.path.join(out, "残り%d.zip" % on), expected, "leftovers %d" % on)
+        check(rep["shell"] == [("open", win(out))], "leftovers %d: the output folder opened: %s" % (on, rep["shell"]))
+
+
+CASES = [case_leftovers_left_out_at_every_depth, case_names_of_any_script_on_every_route, case_one_archive_to_folder, case_singles_beside_source, case_desktop_with_tray,
          case_failure_mid_batch_singles, case_failure_mid_batch_one_archive, case_quit_after_packing,
          case_checks_before_packing]
 

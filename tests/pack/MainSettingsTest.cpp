@@ -20,6 +20,9 @@ TEST(MainSettingsTest, MissingFileGivesTheDefaults)
     EXPECT_EQ(s.rect.left | s.rect.top | s.rect.right | s.rect.bottom, 0);
     EXPECT_FALSE(s.zip.aes);
     EXPECT_FALSE(s.zip.utf8Names);
+    EXPECT_TRUE(s.more.check);
+    EXPECT_FALSE(s.more.leaveOutLeftovers);
+    EXPECT_FALSE(s.more.openFolder);
 }
 
 TEST(MainSettingsTest, EncryptionAndNameKeys)
@@ -196,6 +199,52 @@ TEST(MainSettingsTest, AFileOfThePreviousVersionRoundTripsUnchanged)
     EXPECT_EQ(test::ReadBytes(ini), old);
 }
 
+// The options window's keys: each round-trips on its own, a file without them
+// gives the defaults, and only a 0 turns the check off.
+TEST(MainSettingsTest, TheOptionsWindowsKeys)
+{
+    struct Row {
+        const char* text;  // lines of [Main] before
+        bool check, leftovers, openFolder;
+    } rows[] = {
+        {"OutputMode=1\r\n", true, false, false},  // a file of an older version
+        {"Check=0\r\n", false, false, false},
+        {"LeaveOutLeftovers=1\r\n", true, true, false},
+        {"OpenFolder=1\r\n", true, false, true},
+        {"Check=0\r\nLeaveOutLeftovers=1\r\nOpenFolder=1\r\n", false, true, true},
+        // A hand-edited value that is no number keeps the check.
+        {"Check=no\r\nLeaveOutLeftovers=2\r\nOpenFolder=x\r\n", true, true, false},
+    };
+    for (const Row& r : rows) {
+        test::TempDir dir;
+        const CString ini = dir / "a.ini";
+        test::WriteBytes(ini, std::string("[Main]\r\n") + r.text);
+        const MainSettings s = MainSettings::Load(ini);
+        EXPECT_EQ(s.more.check, r.check) << r.text;
+        EXPECT_EQ(s.more.leaveOutLeftovers, r.leftovers) << r.text;
+        EXPECT_EQ(s.more.openFolder, r.openFolder) << r.text;
+    }
+    const MoreOptions each[] = {{false, false, false}, {true, false, false}, {true, true, false}, {true, false, true}};
+    for (const MoreOptions& more : each) {
+        test::TempDir dir;
+        const CString ini = dir / "a.ini";
+        test::WriteBytes(ini, "[Main]\r\nOutputMode=2\r\nCheck=7\r\n");
+        ASSERT_FALSE(MainSettings::SaveMoreOptions(ini, more));
+        const MainSettings back = MainSettings::Load(ini);
+        EXPECT_EQ(back.more.check, more.check);
+        EXPECT_EQ(back.more.leaveOutLeftovers, more.leaveOutLeftovers);
+        EXPECT_EQ(back.more.openFolder, more.openFolder);
+        EXPECT_EQ(back.outputMode, 2) << "the other keys stay";
+        EXPECT_EQ(test::ReadBytes(ini), std::string("[Main]\r\nOutputMode=2\r\nCheck=") + (more.check ? "1" : "0") +
+                                            "\r\nLeaveOutLeftovers=" + (more.leaveOutLeftovers ? "1" : "0") +
+                                            "\r\nOpenFolder=" + (more.openFolder ? "1" : "0") + "\r\n");
+        // Saved by the main window as it closes, they stay.
+        ASSERT_FALSE(back.Save(ini));
+        EXPECT_EQ(MainSettings::Load(ini).more.leaveOutLeftovers, more.leaveOutLeftovers);
+        EXPECT_EQ(MainSettings::Load(ini).more.check, more.check);
+    }
+}
+
 TEST(MainSettingsTest, AReadOnlyFileIsLeftAsItWasAndTheSaveFails)
 {
     test::TempDir dir;
@@ -205,6 +254,7 @@ TEST(MainSettingsTest, AReadOnlyFileIsLeftAsItWasAndTheSaveFails)
     ASSERT_TRUE(SetFileAttributesA(ini, FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(Sample().Save(ini));
     EXPECT_TRUE(Sample().SaveCommandKeys(ini));
+    EXPECT_TRUE(MainSettings::SaveMoreOptions(ini, MoreOptions()));
     EXPECT_EQ(test::ReadBytes(ini), old);
     SetFileAttributesA(ini, FILE_ATTRIBUTE_NORMAL);
 }

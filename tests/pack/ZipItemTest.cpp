@@ -15,7 +15,7 @@ struct CommandRow {
     const wchar_t* archive;
     const wchar_t* password;
     const wchar_t* command;
-    ZipOptions options;  // {aes, utf8Names}; none unless given
+    ZipOptions options;  // {aes, utf8Names, check, leaveOutLeftovers}; the defaults unless given
 };
 
 const CommandRow kCommandRows[] = {
@@ -42,6 +42,32 @@ const CommandRow kCommandRows[] = {
     {L"E:\\d\\a", L"D:\\o", L"pw", L"-qrSUP pw \"D:\\o.zip\" \"E:\\d\\\" \"a\"", {false, true}},
     {L"E:\\d\\a", L"D:\\o", L"pa ss", L"-qrSAUP \"pa ss\" \"D:\\o.zip\" \"E:\\d\\\" \"a\"", {true, true}},
 };
+
+// The options window's letters: an archiver older than the check (1.11) is
+// never handed N (it never checks; it would refuse the letter); L goes to
+// every one.
+TEST(ZipItemTest, TheCheckAndTheLeftoversAsLetters)
+{
+    const struct {
+        int version;
+        ZipOptions options;
+        const wchar_t* command;
+    } rows[] = {
+        {120, {false, false, false, false}, L"-qrSN \"D:\\o.zip\" \"E:\\d\\\" \"a\""},
+        {111, {false, false, false, false}, L"-qrSN \"D:\\o.zip\" \"E:\\d\\\" \"a\""},
+        {110, {false, false, false, false}, L"-qrS \"D:\\o.zip\" \"E:\\d\\\" \"a\""},
+        {120, {false, false, true, true}, L"-qrSL \"D:\\o.zip\" \"E:\\d\\\" \"a\""},
+        {100, {false, false, true, true}, L"-qrSL \"D:\\o.zip\" \"E:\\d\\\" \"a\""},
+        {120, {true, true, false, true}, L"-qrSAUNLP pw \"D:\\o.zip\" \"E:\\d\\\" \"a\""},
+        {120, {}, L"-qrS \"D:\\o.zip\" \"E:\\d\\\" \"a\""},
+    };
+    for (const auto& r : rows) {
+        FakeArchiver fake(FakeArchiver::Wide, 0, r.version);
+        const std::wstring password = r.options.aes ? L"pw" : L"";
+        EXPECT_FALSE(ZipItem(L"E:\\d\\a", L"D:\\o", password, r.options)) << r.version;
+        EXPECT_EQ(fake.LastCommand(), fw::ToUtf8(r.command)) << r.version;
+    }
+}
 
 // Names only an archiver with the wide entry points can be handed.
 const CommandRow kWideRows[] = {

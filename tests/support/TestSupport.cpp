@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include "framework/AnsiText.h"
+
 #include <new>
 
 #include <gtest/gtest.h>
@@ -287,6 +289,14 @@ extern "C" __declspec(dllexport) HINSTANCE FwShellExecuteHook(HWND owner, const 
 {
     test::ShellExecutes().push_back({owner, verb ? verb : "", verb != nullptr, file ? file : "",
                                      parameters ? parameters : "", directory ? directory : "", show});
+    return reinterpret_cast<HINSTANCE>(test::g_shellAnswer);
+}
+
+extern "C" __declspec(dllexport) HINSTANCE FwShellExecuteWHook(HWND owner, const wchar_t* verb, const wchar_t* file,
+                                                               const wchar_t*, const wchar_t*, int show)
+{
+    test::ShellExecutes().push_back({owner, verb ? fw::ToUtf8(verb) : "", verb != nullptr, "", "", "", show,
+                                     file ? file : L""});
     return reinterpret_cast<HINSTANCE>(test::g_shellAnswer);
 }
 

@@ -81,6 +81,7 @@ struct ShellExecuteCall {
     std::string parameters;
     std::string directory;
     int show;
+    std::wstring wfile;  // the file of a wide call (file is then empty)
 };
 std::vector<ShellExecuteCall>& ShellExecutes();
 // Result of the next shell executions (42, a success, unless set).

@@ -9,6 +9,7 @@
 #include "ui/AddHistoryDlg.h"
 #include "ui/CmdDlg.h"
 #include "ui/MainDlg.h"
+#include "ui/OptionsDlg.h"
 #include "ui/ProgressDlg.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,10 @@ void ForEachWindow(const std::function<void(const char* name, CDialog& dialog)>&
         CAddHistoryDlg add;
         run("add-password dialog", add, add.Create(nullptr));
     }
+    {
+        COptionsDlg options;
+        run("options window", options, options.Create(nullptr));
+    }
 }
 
 UINT TemplateOf(const char* name)
@@ -88,6 +93,7 @@ UINT TemplateOf(const char* name)
     if (n.rfind("command-line dialog", 0) == 0) return IDD_COMMAND;
     if (n == "progress window") return IDD_PROGRESS;
     if (n == "about box") return IDD_ABOUTBOX;
+    if (n == "options window") return IDD_OPTIONS;
     return IDD_ADD_HISTORY;
 }
 

@@ -14,7 +14,8 @@ constexpr UINT kDpis[] = {96, 120, 144, 192};
 
 // Opens the main window and the command-line dialog (each with every note
 // its password field may show), the progress window (with its widest
-// figures), the about box and the add-password dialog, modeless, and hands each to check with its name; closes it after.
+// figures), the about box, the add-password dialog and the options window,
+// modeless, and hands each to check with its name; closes it after.
 void ForEachWindow(const std::function<void(const char* name, CDialog& dialog)>& check);
 // The template a window of ForEachWindow is made from.
 UINT TemplateOf(const char* name);
