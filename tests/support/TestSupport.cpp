@@ -103,28 +103,11 @@ void RemoveTree(const std::wstring& root)
     RemoveDirectoryW(root.c_str());
 }
 
-void WriteBytes(const char* path, const std::string& bytes)
-{
-    HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE) << "cannot create " << Utf8(path);
-    DWORD put = 0;
-    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
-    CloseHandle(h);
-}
+void WriteBytes(const char* path, const std::string& bytes) { WriteBytes(WideOf(path), bytes); }
 
-std::string ReadBytes(const char* path)
-{
-    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::string();
-    std::string out;
-    char buf[65536];
-    DWORD got = 0;
-    while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
-    CloseHandle(h);
-    return out;
-}
+std::string ReadBytes(const char* path) { return ReadBytes(WideOf(path)); }
 
-bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const char* path) { return Exists(WideOf(path)); }
 
 void MakeDir(const char* path) { CreateDirectoryA(path, nullptr); }
 
@@ -183,6 +166,17 @@ std::vector<WinHelpCall>& WinHelps()
 }
 
 void SetWinHelpAnswer(BOOL answer) { g_winHelpAnswer = answer; }
+
+int IconWidth(HICON icon)
+{
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return 0;
+    BITMAP bm{};
+    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    return bm.bmWidth;
+}
 
 std::string MenuText(HMENU menu, UINT id)
 {

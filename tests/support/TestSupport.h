@@ -121,6 +121,8 @@ std::vector<WinHelpCall>& WinHelps();
 void SetWinHelpAnswer(BOOL answer);
 
 // The text of menu item id (searched in submenus too), in the code page.
+// The width of an icon in pixels; 0 for no icon.
+int IconWidth(HICON icon);
 std::string MenuText(HMENU menu, UINT id);
 // The random bytes of the program (pack/PasswordGenerator.h): from a
 // generator seeded with seed (not 0), the same bytes for the same seed; with

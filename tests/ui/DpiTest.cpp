@@ -66,17 +66,6 @@ LOGFONTA FontOf(HWND window)
     return lf;
 }
 
-int IconWidth(HICON icon)
-{
-    ICONINFO info{};
-    if (!icon || !GetIconInfo(icon, &info)) return 0;
-    BITMAP bm{};
-    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    if (info.hbmMask) DeleteObject(info.hbmMask);
-    return bm.bmWidth;
-}
-
 // What a window made at this DPI shows once laid out for dpi: the
 // template's font at that size in its controls, every control inside the
 // client area, the drop box's and the links' fonts and the window icons at
@@ -111,9 +100,9 @@ void ExpectLaidOutFor(const char* name, CDialog& dialog, UINT dpi)
     }
     const UINT id = test::TemplateOf(name);
     if (id == IDD_MAIN || id == IDD_COMMAND) {
-        EXPECT_EQ(IconWidth(reinterpret_cast<HICON>(SendMessageA(h, WM_GETICON, ICON_BIG, 0))),
+        EXPECT_EQ(test::IconWidth(reinterpret_cast<HICON>(SendMessageA(h, WM_GETICON, ICON_BIG, 0))),
                   fw::MetricForDpi(SM_CXICON, dpi)) << name << " at " << dpi;
-        EXPECT_EQ(IconWidth(reinterpret_cast<HICON>(SendMessageA(h, WM_GETICON, ICON_SMALL, 0))),
+        EXPECT_EQ(test::IconWidth(reinterpret_cast<HICON>(SendMessageA(h, WM_GETICON, ICON_SMALL, 0))),
                   fw::MetricForDpi(SM_CXSMICON, dpi)) << name << " at " << dpi;
     }
 }

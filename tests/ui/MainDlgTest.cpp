@@ -489,18 +489,6 @@ TEST(MainDlgTest, MinimizedWindowPaintsItsIcon)
     });
 }
 
-// 0 for no icon.
-int IconWidth(HICON icon)
-{
-    ICONINFO info{};
-    if (!icon || !GetIconInfo(icon, &info)) return 0;
-    BITMAP bm{};
-    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    if (info.hbmMask) DeleteObject(info.hbmMask);
-    return bm.bmWidth;
-}
-
 TEST(MainDlgTest, IconsFontAndFieldOrder)
 {
     MainWindow w;
@@ -510,8 +498,8 @@ TEST(MainDlgTest, IconsFontAndFieldOrder)
         ASSERT_NE(dlg->m_hIcon, nullptr);
         // The caption and the taskbar each get the icon drawn for their size,
         // not one picture shrunk.
-        EXPECT_EQ(IconWidth(reinterpret_cast<HICON>(SendMessageA(h, WM_GETICON, ICON_BIG, 0))), GetSystemMetrics(SM_CXICON));
-        EXPECT_EQ(IconWidth(reinterpret_cast<HICON>(SendMessageA(h, WM_GETICON, ICON_SMALL, 0))),
+        EXPECT_EQ(test::IconWidth(reinterpret_cast<HICON>(SendMessageA(h, WM_GETICON, ICON_BIG, 0))), GetSystemMetrics(SM_CXICON));
+        EXPECT_EQ(test::IconWidth(reinterpret_cast<HICON>(SendMessageA(h, WM_GETICON, ICON_SMALL, 0))),
                   GetSystemMetrics(SM_CXSMICON));
         EXPECT_EQ(SendMessageA(h, WM_QUERYDRAGICON, 0, 0), reinterpret_cast<LRESULT>(dlg->m_hIcon));
 
