@@ -58,6 +58,7 @@ const MsgMap* CMainDlg::GetMessageMap() const
         {WM_COMMAND, IDM_OPTIONS, 0, fw::Handler<&CMainDlg::OnOptions>},
         {WM_INITMENUPOPUP, 0, 0, fw::Handler<&CMainDlg::OnInitMenuPopup>},
         {WM_PASTE, 0, 0, fw::Handler<&CMainDlg::OnPaste>},
+        {WM_CONTEXTMENU, 0, 0, fw::Handler<&CMainDlg::OnContextMenu>},
         {},
     };
     static const MsgMap map{CDialog::GetMessageMap(), entries};
@@ -334,6 +335,19 @@ void CMainDlg::FocusField(Field field)
 }
 
 void CMainDlg::OnPaste() { m_boxDrop.SendMessage(WM_PASTE); }
+
+void CMainDlg::OnContextMenu(WPARAM, LPARAM at)
+{
+    // A static lets the mouse through to the window beneath it, so a
+    // right-click on the drop box arrives here.
+    RECT box;
+    ::GetWindowRect(m_boxDrop.m_hWnd, &box);
+    const POINT p{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    if (at != static_cast<LPARAM>(-1) && PtInRect(&box, p))
+        m_boxDrop.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_boxDrop.m_hWnd), at);
+    else
+        Default();
+}
 
 void CMainDlg::OnPackFinished(WPARAM, LPARAM) { m_batch.OnFinished(); }
 

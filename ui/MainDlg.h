@@ -77,6 +77,8 @@ protected:
     void OnInitMenuPopup(WPARAM menu, LPARAM);
     // Files pasted onto the window pack as pasted onto the drop box.
     void OnPaste();
+    // A right-click on the drop box opens the box's menu.
+    void OnContextMenu(WPARAM, LPARAM at);
     // The drop box's paths: checked, then packed on the batch's worker.
     void OnItemsDropped(std::vector<std::wstring> items);
     void FocusField(Field field);

@@ -256,10 +256,10 @@ HWND OpenMenu()
     return found;
 }
 
-// The box's context menu from the keyboard (Shift+F10 or the menu key):
-// 「貼り付け」 is offered only while files are on the clipboard, and its
-// letter pastes them.
-TEST(PasteAndPickTest, TheBoxsMenuOffersPasteOnlyForFilesAndItsLetterPastes)
+// The box's context menu, from the keyboard (Shift+F10 or the menu key) and
+// from a right-click: 「貼り付け」 is offered only while files are on the
+// clipboard, and its letter pastes them.
+TEST(PasteAndPickTest, TheBoxsMenuFromKeysOrMouseOffersPasteOnlyForFiles)
 {
     MainWindow w;
     const std::wstring file = w.dir / L"価格−改定.txt";
@@ -272,7 +272,14 @@ TEST(PasteAndPickTest, TheBoxsMenuOffersPasteOnlyForFilesAndItsLetterPastes)
             else
                 PutText(file);
             test::MessageBoxes().clear();
-            PostMessageW(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box), -1);
+            if (files) {
+                // A right-click: the static lets the mouse through to the window.
+                RECT r;
+                GetWindowRect(box, &r);
+                PostMessageW(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), MAKELPARAM(r.left + 20, r.top + 20));
+            } else {
+                PostMessageW(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box), -1);
+            }
             HWND menu = nullptr;
             ui.WaitFor("the box's menu", [&] { return (menu = OpenMenu()) != nullptr; });
             const HMENU items = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
