@@ -195,7 +195,9 @@ TEST(ZipItemTest, CheckArchiverWantsVersion25)
         FakeArchiver fake(r.variant, 0, r.version);
         const Refusal refusal = CheckArchiver();
         EXPECT_EQ(static_cast<bool>(refusal), r.failed) << r.variant << "/" << r.version;
-        if (refusal) EXPECT_EQ(refusal.text, L"Zip32J.DLLロードエラー");
+        if (refusal) {
+            EXPECT_EQ(refusal.text, L"Zip32J.DLLロードエラー");
+        }
         EXPECT_FALSE(fake.Loaded());
     }
 }
