@@ -282,7 +282,7 @@ extern "C" __declspec(dllexport) HINSTANCE FwShellExecuteHook(HWND owner, const 
                                                               const char* parameters, const char* directory, int show)
 {
     test::ShellExecutes().push_back({owner, verb ? verb : "", verb != nullptr, file ? file : "",
-                                     parameters ? parameters : "", directory ? directory : "", show});
+                                     parameters ? parameters : "", directory ? directory : "", show, std::wstring()});
     return reinterpret_cast<HINSTANCE>(test::g_shellAnswer);
 }
 
