@@ -86,17 +86,6 @@ CCmdDlg* Dlg(HWND h) { return static_cast<CCmdDlg*>(CWnd::FromHandlePermanent(h)
 
 bool IsZip(const char* path) { return test::ReadBytes(path).rfind("PK\x03\x04", 0) == 0; }
 
-// Gives control the keyboard focus as a person's click would.
-void Focus(test::Ui& ui, HWND h, HWND control)
-{
-    for (int i = 0; i < 20 && GetFocus() != control; ++i) {
-        SetForegroundWindow(h);
-        SetFocus(control);
-        ui.Settle();
-    }
-    ASSERT_EQ(GetFocus(), control);
-}
-
 // The texts of the message boxes so far, readable in failure messages.
 std::vector<std::string> Texts()
 {
@@ -189,7 +178,7 @@ TEST(CmdDlgTest, EveryWayOfCancellingSavesNothing)
         {"Esc", [](test::Ui& ui, HWND h) { ui.Key(GetDlgItem(h, IDC_CMD_FILENAME), VK_ESCAPE); }},
         {"close box", [](test::Ui& ui, HWND h) { ui.SysCommand(h, SC_CLOSE); }},
         {"Return on Cancel", [](test::Ui& ui, HWND h) {
-             Focus(ui, h, GetDlgItem(h, IDCANCEL));
+             ui.Focus(h, GetDlgItem(h, IDCANCEL));
              ui.Key(GetDlgItem(h, IDCANCEL), VK_RETURN);
          }},
     };
@@ -417,7 +406,7 @@ TEST(CmdDlgTest, ReturnStartsTheBatchOnceAndGoesNoFurther)
         CmdWindow w;
         w.Run({w.File("a.txt")}, [&](test::Ui& ui, HWND h) {
             HWND name = GetDlgItem(h, IDC_CMD_FILENAME);
-            Focus(ui, h, name);
+            ui.Focus(h, name);
             ui.Key(name, VK_RETURN);
             EXPECT_EQ(Texts(), Texts({"出力ファイル名が設定されていません"}));
             EXPECT_TRUE(IsWindowVisible(h));
@@ -432,7 +421,7 @@ TEST(CmdDlgTest, ReturnStartsTheBatchOnceAndGoesNoFurther)
             test::MessageBoxes().clear();
             HWND combo = GetDlgItem(h, IDC_CMD_PASS);
             SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("entry"));
-            Focus(ui, h, GetWindow(combo, GW_CHILD));
+            ui.Focus(h, GetWindow(combo, GW_CHILD));
             SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
             ASSERT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
             ui.Key(GetWindow(combo, GW_CHILD), VK_RETURN);
@@ -463,7 +452,7 @@ TEST(CmdDlgTest, ReturnStartsTheBatchOnceAndGoesNoFurther)
         test::WriteBytes(w.ini, "[Main]\r\nMsg=1\r\n");
         const INT_PTR result = w.Run({w.File("a.txt")}, [&](test::Ui& ui, HWND h) {
             ui.SetText(h, IDC_CMD_FILENAME, "書類");
-            Focus(ui, h, GetDlgItem(h, from));
+            ui.Focus(h, GetDlgItem(h, from));
             ui.Key(GetDlgItem(h, from), VK_RETURN);
             ui.WaitGone(h);
         });
@@ -479,7 +468,7 @@ TEST(CmdDlgTest, TheFileNameIsCheckedWhenItsFieldLosesTheFocus)
     w.Run({w.File("a.txt")}, [&](test::Ui& ui, HWND h) {
         HWND name = GetDlgItem(h, IDC_CMD_FILENAME);
         for (const test::TypedName& r : test::kTypedNames) {
-            Focus(ui, h, name);
+            ui.Focus(h, name);
             ui.SetText(h, IDC_CMD_FILENAME, r.typed);
             test::MessageBoxes().clear();
             SetFocus(GetDlgItem(h, IDC_CMD_SINGLES));  // as a click there would

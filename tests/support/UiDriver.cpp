@@ -225,6 +225,16 @@ void Ui::Key(HWND target, UINT vk)
     Settle();
 }
 
+void Ui::Focus(HWND dlg, HWND control)
+{
+    for (int i = 0; i < 20 && GetFocus() != control; ++i) {
+        SetForegroundWindow(dlg);
+        SetFocus(control);
+        Settle();
+    }
+    ASSERT_EQ(GetFocus(), control);
+}
+
 void Ui::Close(HWND dlg)
 {
     PostMessageA(dlg, WM_CLOSE, 0, 0);

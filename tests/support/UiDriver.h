@@ -53,6 +53,9 @@ public:
     // WM_KEYDOWN and WM_KEYUP of virtual key vk to window target, posted
     // (the dialog's loop sees them as typed); then Settle.
     void Key(HWND target, UINT vk);
+    // Gives control the keyboard focus as a person's click would, once the
+    // window dlg may have it; a failure if it never does.
+    void Focus(HWND dlg, HWND control);
     // WM_CLOSE, posted; waits until the dialog is gone.
     void Close(HWND dlg);
     // Drops paths (code page 932) on target as the shell does: a WM_DROPFILES

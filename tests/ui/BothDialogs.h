@@ -76,4 +76,17 @@ inline void RunDialog(Fixture& f, const PassIds& d, const std::function<void(tes
         });
 }
 
+// Packs f.a once as each dialog would: the command-line dialog's start, or a
+// drop on the main window.
+inline void PackOnce(test::Ui& ui, HWND h, const Fixture& f, const PassIds& d)
+{
+    if (d.command) {
+        ui.Click(h, IDC_CMD_START);
+        ui.WaitGone(h);
+        return;
+    }
+    ui.Drop(GetDlgItem(h, IDC_DROPBOX), std::vector<std::wstring>{f.a});
+    ui.WaitIdle(h);
+}
+
 } // namespace both

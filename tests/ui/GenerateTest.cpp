@@ -127,13 +127,8 @@ TEST(GenerateTest, AGeneratedPasswordEntersTheHistoryWhenItPacks)
         const std::wstring password = Expected(99, 1)[0];
         RunDialog(f, d, [&](test::Ui& ui, HWND h) {
             ui.Click(h, d.generate);
-            if (d.command) {
-                ui.Click(h, IDC_CMD_START);
-                ui.WaitGone(h);
-                return;
-            }
-            ui.Drop(GetDlgItem(h, IDC_DROPBOX), std::vector<std::wstring>{f.a});
-            ui.WaitIdle(h);
+            PackOnce(ui, h, f, d);
+            if (d.command) return;
             wchar_t top[64] = {};
             SendDlgItemMessageW(h, IDC_HISTORY, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(top));
             EXPECT_EQ(test::Utf8(top), test::Utf8(password));

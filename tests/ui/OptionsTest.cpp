@@ -116,15 +116,7 @@ TEST(OptionsTest, BothDialogsPackWithTheSavedSettings)
             SCOPED_TRACE(std::string(d.name) + ": " + r.lines);
             FakeArchiver fake(FakeArchiver::Wide, 0, 120);
             Fixture f(r.lines);
-            RunDialog(f, d, [&](test::Ui& ui, HWND h) {
-                if (d.command) {
-                    ui.Click(h, IDC_CMD_START);
-                    ui.WaitGone(h);
-                    return;
-                }
-                ui.Drop(GetDlgItem(h, IDC_DROPBOX), std::vector<std::wstring>{f.a});
-                ui.WaitIdle(h);
-            });
+            RunDialog(f, d, [&](test::Ui& ui, HWND h) { PackOnce(ui, h, f, d); });
             EXPECT_EQ(fake.LastCommand().rfind(std::string("-qrS") + r.letters + " \"", 0), 0u) << fake.LastCommand();
             if (r.opens) {
                 ASSERT_EQ(test::ShellExecutes().size(), 1u);

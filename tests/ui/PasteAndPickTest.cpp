@@ -73,17 +73,6 @@ void Holding(std::initializer_list<int> keys, const std::function<void()>& press
     SetKeyboardState(saved);
 }
 
-// Gives the focus to control, once the window may have it.
-void Focus(test::Ui& ui, HWND h, HWND control)
-{
-    for (int i = 0; i < 20 && GetFocus() != control; ++i) {
-        SetForegroundWindow(h);
-        SetFocus(control);
-        ui.Settle();
-    }
-    ASSERT_EQ(GetFocus(), control);
-}
-
 // The archive the main window makes of item beside it, and whether it holds
 // the item's name exactly (in UTF-8, as any name outside code page 932 is).
 bool PackedExactly(const std::wstring& item, const std::string& nameUtf8)
@@ -108,7 +97,7 @@ TEST(PasteAndPickTest, FilesOnTheClipboardPackAsADropWould)
 {
     MainWindow w;
     w.Run([&](test::Ui& ui, HWND h) {
-        Focus(ui, h, GetDlgItem(h, IDC_DROPBOX));
+        ui.Focus(h, GetDlgItem(h, IDC_DROPBOX));
         int n = 0;
         for (const PasteWay& way : kPasteWays) {
             // The wave dash (U+301C) is one of the characters code page 932 lacks.
@@ -135,7 +124,7 @@ TEST(PasteAndPickTest, TextOrNothingOnTheClipboardPacksNothing)
     const std::wstring file = w.dir / L"書類.txt";
     test::WriteBytes(file, "text");
     w.Run([&](test::Ui& ui, HWND h) {
-        Focus(ui, h, GetDlgItem(h, IDC_DROPBOX));
+        ui.Focus(h, GetDlgItem(h, IDC_DROPBOX));
         for (const bool text : {true, false}) {
             if (text)
                 PutText(file);  // a path as text is still only text
@@ -188,7 +177,7 @@ TEST(PasteAndPickTest, TabReachesTheBoxAndEachWayToTheOpenDialogPacksItsChoice)
     w.Run([&](test::Ui& ui, HWND h) {
         const HWND box = GetDlgItem(h, IDC_DROPBOX);
         // From the control before it in the tab order.
-        Focus(ui, h, GetDlgItem(h, IDC_ENCRYPTION));
+        ui.Focus(h, GetDlgItem(h, IDC_ENCRYPTION));
         ui.Key(GetDlgItem(h, IDC_ENCRYPTION), VK_TAB);
         ASSERT_EQ(GetFocus(), box) << "Tab reaches the drop box";
         int n = 0;
@@ -218,7 +207,7 @@ TEST(PasteAndPickTest, TabReachesTheBoxAndEachWayToTheOpenDialogPacksItsChoice)
 
         // A batch that fails gives the focus back to the box, where the
         // keyboard left it (disabling the box took it away).
-        Focus(ui, h, box);
+        ui.Focus(h, box);
         g_picked = Picked();
         g_picked.files = {w.dir / L"消えた.txt"};
         test::MessageBoxes().clear();
