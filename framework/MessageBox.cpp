@@ -2,6 +2,8 @@
 
 #include "framework/AnsiText.h"
 #include "framework/CWnd.h"
+#include "framework/ModulePath.h"
+#include "framework/Seam.h"
 
 #include <cwchar>
 #include <string>
@@ -11,15 +13,7 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;
 const wchar_t* ModuleTitleW()
 {
     static const std::wstring title = [] {
-        std::wstring path(MAX_PATH, L'\0');
-        for (;;) {
-            const DWORD n = GetModuleFileNameW(reinterpret_cast<HMODULE>(&__ImageBase), &path[0], static_cast<DWORD>(path.size()));
-            if (n < path.size()) {
-                path.resize(n);
-                break;
-            }
-            path.resize(path.size() * 2);
-        }
+        const std::wstring path = FwModulePath(reinterpret_cast<HMODULE>(&__ImageBase));
         std::wstring name = path.substr(path.rfind(L'\\') + 1);
         const size_t dot = name.rfind(L'.');
         return dot == std::wstring::npos ? name : name.substr(0, dot);
@@ -41,8 +35,7 @@ const char* ModuleTitle()
 int FwMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)
 {
     if (!caption) caption = ModuleTitleW();
-    auto hook = reinterpret_cast<FwMessageBoxHookWFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), "FwMessageBoxHookW")));
+    auto hook = FwSeam<FwMessageBoxHookWFn>("FwMessageBoxHookW");
     if (hook) return hook(owner, text ? text : L"", caption, type);
     return MessageBoxW(owner, text ? text : L"", caption, type);
 }
@@ -78,8 +71,7 @@ BOOL CALLBACK FindBox(HWND hwnd, LPARAM data)
 void FwEndMessageBox(HWND owner, int result)
 {
     using HookFn = void (*)(HWND, int);
-    if (auto hook = reinterpret_cast<HookFn>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), "FwEndMessageBoxHook")))) {
+    if (auto hook = FwSeam<HookFn>("FwEndMessageBoxHook")) {
         hook(owner, result);
         return;
     }

@@ -1,9 +1,10 @@
 #include "framework/NotifyIcon.h"
 
+#include "framework/Seam.h"
+
 BOOL FwShellNotifyIcon(DWORD message, NOTIFYICONDATAA* data)
 {
-    auto hook = reinterpret_cast<FwShellNotifyIconHookFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), "FwShellNotifyIconHook")));
+    auto hook = FwSeam<FwShellNotifyIconHookFn>("FwShellNotifyIconHook");
     if (hook) return hook(message, data);
     return Shell_NotifyIconA(message, data);
 }

@@ -1,10 +1,11 @@
 #include "framework/WriteSeam.h"
 
+#include "framework/Seam.h"
+
 BOOL FwWriteFile(HANDLE file, const void* data, DWORD size, DWORD* written)
 {
     // Looked up once: the program's exports do not change while it runs.
-    static const auto hook = reinterpret_cast<FwWriteFileHookFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), "FwWriteFileHook")));
+    static const auto hook = FwSeam<FwWriteFileHookFn>("FwWriteFileHook");
     DWORD allowed = hook ? hook(file, size) : size;
     if (allowed >= size) return WriteFile(file, data, size, written, nullptr);
 

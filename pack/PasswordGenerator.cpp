@@ -1,5 +1,7 @@
 #include "pack/PasswordGenerator.h"
 
+#include "framework/Seam.h"
+
 #include <bcrypt.h>
 
 #include <cwchar>
@@ -10,8 +12,7 @@ namespace {
 
 bool RandomBytes(unsigned char* bytes, ULONG count)
 {
-    auto hook = reinterpret_cast<PackRandomHookFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), "PackRandomHook")));
+    auto hook = FwSeam<PackRandomHookFn>("PackRandomHook");
     if (hook) return hook(bytes, count) != FALSE;
     return BCRYPT_SUCCESS(BCryptGenRandom(nullptr, bytes, count, BCRYPT_USE_SYSTEM_PREFERRED_RNG));
 }

@@ -1,39 +1,22 @@
 #include "ui/SendToChoice.h"
 
 #include "framework/MessageBox.h"
+#include "framework/ModulePath.h"
 #include "pack/SendTo.h"
 #include "ui/RefusalBox.h"
 
 #include <string>
 
-namespace {
-
-// This program's full path, whatever characters it holds.
-std::wstring ProgramPath()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
-} // namespace
-
 bool SendToIsOurs()
 {
     SendToEntry entry;
-    FindSendTo(ProgramPath(), entry);
+    FindSendTo(FwModulePath(nullptr), entry);
     return entry.state == SendToEntry::Ours;
 }
 
 void ToggleSendTo(HWND owner)
 {
-    const std::wstring program = ProgramPath();
+    const std::wstring program = FwModulePath(nullptr);
     SendToEntry entry;
     if (const Refusal r = FindSendTo(program, entry)) {
         ShowRefusal(owner, r);

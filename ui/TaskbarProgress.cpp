@@ -1,5 +1,7 @@
 #include "ui/TaskbarProgress.h"
 
+#include "framework/Seam.h"
+
 #include <shobjidl.h>
 
 CTaskbarProgress::~CTaskbarProgress()
@@ -29,7 +31,7 @@ bool CTaskbarProgress::Ready()
 bool CTaskbarProgress::Hooked(HWND window, int permille)
 {
     using Hook = void (*)(HWND, int);
-    auto hook = reinterpret_cast<Hook>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), "FwTaskbarProgressHook")));
+    auto hook = FwSeam<Hook>("FwTaskbarProgressHook");
     if (hook) hook(window, permille);
     return hook != nullptr;
 }
