@@ -30,12 +30,23 @@ bool Set(UINT format, HGLOBAL block)
 
 } // namespace
 
+CClipboardOpen::CClipboardOpen(HWND owner)
+{
+    for (int attempt = 0; attempt < 10 && !m_open; ++attempt) {
+        if (attempt) Sleep(20);
+        m_open = OpenClipboard(owner) != FALSE;
+    }
+}
+
+CClipboardOpen::~CClipboardOpen()
+{
+    if (m_open) CloseClipboard();
+}
+
 bool PutClipboardText(HWND owner, const std::wstring& text, bool secret)
 {
-    // Another program may hold it open for a moment.
-    bool open = false;
-    for (int i = 0; i < 10 && !(open = OpenClipboard(owner) != FALSE); ++i) Sleep(10);
-    if (!open) return false;
+    const CClipboardOpen clipboard(owner);
+    if (!clipboard.IsOpen()) return false;
     bool put = EmptyClipboard() && Set(CF_UNICODETEXT, Block(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
     if (put && secret) {
         const DWORD no = 0;
@@ -43,6 +54,5 @@ bool PutClipboardText(HWND owner, const std::wstring& text, bool secret)
         Set(RegisterClipboardFormatW(L"CanIncludeInClipboardHistory"), Block(&no, sizeof no));
         Set(RegisterClipboardFormatW(L"CanUploadToCloudClipboard"), Block(&no, sizeof no));
     }
-    CloseClipboard();
     return put;
 }

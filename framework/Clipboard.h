@@ -1,9 +1,24 @@
 #pragma once
-// Text put on the clipboard.
+// The clipboard: opened with patience, and text put on it.
 
 #include <windows.h>
 
 #include <string>
+
+// The clipboard opened for owner, closed on every way out. Another program
+// may hold it for a moment (a clipboard viewer, the copy itself): a few
+// short tries before giving up.
+class CClipboardOpen {
+public:
+    explicit CClipboardOpen(HWND owner);
+    CClipboardOpen(const CClipboardOpen&) = delete;
+    CClipboardOpen& operator=(const CClipboardOpen&) = delete;
+    ~CClipboardOpen();
+    bool IsOpen() const { return m_open; }
+
+private:
+    bool m_open = false;
+};
 
 // Puts text on the clipboard as CF_UNICODETEXT, in place of what it held;
 // owner is the window that opens it. A secret is marked with the formats
