@@ -112,22 +112,15 @@ void CDragBox::OnPaste()
     Hand(std::move(items));
 }
 
-void CDragBox::OnPickFiles()
-{
-    if (!IsWindowEnabled()) return;
-    std::vector<std::wstring> items;
-    if (const Refusal r = PickItems(::GetParent(m_hWnd), PickWhat::Files, items)) {
-        ShowRefusal(::GetParent(m_hWnd), r);
-        return;
-    }
-    Hand(std::move(items));
-}
+void CDragBox::OnPickFiles() { Pick(PickWhat::Files); }
 
-void CDragBox::OnPickFolders()
+void CDragBox::OnPickFolders() { Pick(PickWhat::Folders); }
+
+void CDragBox::Pick(PickWhat what)
 {
-    if (!IsWindowEnabled()) return;
+    if (!IsWindowEnabled()) return;  // a batch runs
     std::vector<std::wstring> items;
-    if (const Refusal r = PickItems(::GetParent(m_hWnd), PickWhat::Folders, items)) {
+    if (const Refusal r = PickItems(::GetParent(m_hWnd), what, items)) {
         ShowRefusal(::GetParent(m_hWnd), r);
         return;
     }

@@ -8,6 +8,7 @@
 
 #include "framework/CFont.h"
 #include "framework/CWnd.h"
+#include "ui/ItemPicker.h"
 
 #include <functional>
 #include <string>
@@ -40,6 +41,7 @@ protected:
     void OnPickFolders();
 
 private:
+    void Pick(PickWhat what);
     void Hand(std::vector<std::wstring> items);
     bool m_annotated = false;
 };
