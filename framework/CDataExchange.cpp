@@ -25,8 +25,7 @@ void DDX_Text(CDataExchange* pDX, int id, std::wstring& value)
     HWND control = pDX->PrepareCtrl(id);
     if (!control) return;
     if (pDX->m_bSaveAndValidate) {
-        value.assign(static_cast<size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
-        value.resize(static_cast<size_t>(::GetWindowTextW(control, &value[0], static_cast<int>(value.size()))));
+        value = FwWindowTextW(control);
     } else {
         ::SetWindowTextW(control, value.c_str());
     }

@@ -171,12 +171,14 @@ CString CWnd::GetWindowText() const
     return text;
 }
 
-std::wstring CWnd::GetWindowTextW() const
+std::wstring FwWindowTextW(HWND window)
 {
-    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(m_hWnd)) + 1, L'\0');
-    text.resize(static_cast<size_t>(::GetWindowTextW(m_hWnd, &text[0], static_cast<int>(text.size()))));
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(window, &text[0], static_cast<int>(text.size()))));
     return text;
 }
+
+std::wstring CWnd::GetWindowTextW() const { return FwWindowTextW(m_hWnd); }
 
 void CWnd::SetFont(CFont* font, BOOL redraw)
 {

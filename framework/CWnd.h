@@ -19,6 +19,9 @@
 class CDataExchange;
 class CFont;
 
+// The whole text of any window, every character kept.
+std::wstring FwWindowTextW(HWND window);
+
 class CWnd : public CCmdTarget {
 public:
     CWnd() = default;

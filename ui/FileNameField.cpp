@@ -7,8 +7,7 @@
 bool ValidateFileName(CWnd& dlg, int id, std::wstring& name)
 {
     const HWND field = dlg.GetDlgItem(id);
-    name.assign(static_cast<size_t>(::GetWindowTextLengthW(field)) + 1, L'\0');
-    name.resize(static_cast<size_t>(::GetWindowTextW(field, &name[0], static_cast<int>(name.size()))));
+    name = FwWindowTextW(field);
     const Refusal refusal = CheckTypedFileName(name);
     if (!refusal) return false;
     ShowRefusal(dlg.m_hWnd, refusal);

@@ -1,21 +1,11 @@
 #include "ui/PasswordField.h"
 
+#include "framework/CWnd.h"
 #include "framework/Clipboard.h"
 #include "pack/PasswordGenerator.h"
 #include "pack/PasswordNote.h"
 #include "ui/RefusalBox.h"
 #include "ui/ZipOptionControls.h"
-
-namespace {
-
-std::wstring TextOf(HWND control)
-{
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(control, &text[0], static_cast<int>(text.size()))));
-    return text;
-}
-
-} // namespace
 
 void CPasswordField::Attach(HWND dialog, int field, int encryption, int note)
 {
@@ -39,7 +29,7 @@ void CPasswordField::Generate()
     SecureZeroMemory(&password[0], password.size() * sizeof(wchar_t));
 }
 
-void CPasswordField::Update() { Update(TextOf(GetDlgItem(m_dialog, m_field))); }
+void CPasswordField::Update() { Update(FwWindowTextW(GetDlgItem(m_dialog, m_field))); }
 
 void CPasswordField::Update(const std::wstring& password)
 {
